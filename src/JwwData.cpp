@@ -1,0 +1,181 @@
+// Construction, defaults and the order list of the exchange object.
+#include "JwwGaibu.h"
+
+#include "ListGrowth.h"
+
+using jwwgaibu::AppendSlot;
+
+namespace {
+
+// The font the host assumes when no "cn$" record names another.
+const std::u16string kDefaultFont = u"<ＭＳ ゴシック>";
+
+} // namespace
+
+TJGdata::TJGdata()
+{
+    DataInit();
+}
+
+TJGdata::~TJGdata()
+{
+    DataFree();
+}
+
+void TJGdata::DataInit()
+{
+    MojiCode = false;
+    Jikukaku = 0.0;
+    ZumenFile.clear();
+    LGrpScale.fill(1.0);
+    ZumenXsize = 1189.0;
+    ZumenYsize = 841.0;
+    for (int k = 1; k <= 10; ++k)
+        Mojisyu[k] = {3.0, 3.0, 0.0, 2};
+
+    Zusun = false;
+    AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
+    CurLGrp = 0;
+    CurLay = 0;
+    CurCol = 1;
+    CurLtp = 1;
+    CurWid = 0;
+    CurMjs = 1;
+    CurMjsW = 2.0;
+    CurMjsH = 2.0;
+    CurMjsD = 0.0;
+    CurMjsC = 1;
+    CurFont.clear();
+
+    LGrpStat.assign(16, 0);
+    LGrpName.assign(16, std::u16string());
+    LayStat.assign(256, 0);
+    LayName.assign(256, std::u16string());
+    IPoints.assign(100, TJwwIndPoint{});
+    IPointN = 0;
+    WidF = false;
+
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_IPNo = 0;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = kDefaultFont;
+    w_Attr = 0;
+    w_CrvNo = 0;
+    w_CrvFl = false;
+    w_DimFl = false;
+    w_PtCol = 1;
+    w_SlCol = 0;
+
+    EntSunLine = TJwwEntLine{};
+    EntSunLine.att.Col = 1;
+    EntSunLine.att.Ltp = 1;
+    EntSunLine.x2 = 1.0;
+
+    EntN = 0;
+    EntNo.clear();
+    EntLineN = 0;
+    EntLine.clear();
+    EntCircN = 0;
+    EntCirc.clear();
+    EntArcN = 0;
+    EntArc.clear();
+    EntTextN = 0;
+    EntText.clear();
+    EntPntN = 0;
+    EntPnt.clear();
+    EntMarkN = 0;
+    EntMark.clear();
+    EntDimN = 0;
+    EntDim.clear();
+    EntBlkN = 0;
+    EntBlk.clear();
+    EntSld2N = 0;
+    EntSld2.clear();
+    EntSld3N = 0;
+    EntSld3.clear();
+    EntSld4N = 0;
+    EntSld4.clear();
+    EntSldCN = 0;
+    EntSldC.clear();
+    EntSldEN = 0;
+    EntSldE.clear();
+    EntSldON = 0;
+    EntSldO.clear();
+    EntSldGN = 0;
+    EntSldG.clear();
+    t_MemN = 0;
+    t_Mem.clear();
+    t_PLineN = 0;
+    t_PLine.clear();
+    aCol = 0;
+    aSCol = 0;
+}
+
+namespace {
+
+template <typename T>
+void Release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
+} // namespace
+
+void TJGdata::DataFree()
+{
+    Release(LGrpStat);
+    Release(LGrpName);
+    Release(LayStat);
+    Release(LayName);
+    Release(IPoints);
+    Release(EntNo);
+    Release(EntLine);
+    Release(EntCirc);
+    Release(EntArc);
+    Release(EntText);
+    Release(EntPnt);
+    Release(EntMark);
+    Release(EntDim);
+    Release(EntBlk);
+    Release(EntSld2);
+    Release(EntSld3);
+    Release(EntSld4);
+    Release(EntSldC);
+    Release(EntSldE);
+    Release(EntSldO);
+    Release(EntSldG);
+    Release(t_Mem);
+    Release(t_PLine);
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2)
+{
+    a1 = a2;
+}
+
+void TJGdata::AddEntNo(int32_t yn, int32_t no)
+{
+    AppendSlot(EntNo, EntN) = TJwwEntNo{yn, no};
+}
+
+void TJGdata::MakeEntAttr(TJwwEntAttr& att)
+{
+    att.IPNo = w_IPNo;
+    att.LGrp = w_LGrp;
+    att.Lay = w_Lay;
+    att.Col = w_Col;
+    att.Ltp = w_Ltp;
+    att.Wid = w_Wid;
+    att.Attr = w_Attr;
+}

@@ -1,0 +1,48 @@
+// Whole-file text input and output as lists of lines.
+//
+// Loading detects a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE) and falls
+// back to the ANSI code page (the active code page on Windows, code page 932
+// elsewhere). Lines end at CR LF, LF or CR; a last line without a line end is
+// a line; an empty file, or one of only a byte-order mark, has no lines.
+// Undecodable bytes become U+FFFD. Saving writes ANSI without byte-order mark
+// or UTF-8 with it, CR LF after every line, and replaces the target
+// atomically. Failures are reported through the result, never thrown.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jwwgaibu {
+
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Decodes bytes as a whole file would be: byte-order mark first, else ANSI.
+// enc receives the encoding used.
+std::u16string DecodeText(std::string_view bytes, TextEncoding& enc);
+
+// Calls onLine for each line of text (line ends CR LF, LF, CR).
+void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& onLine);
+
+// Encodes lines as a file's bytes: ANSI (unmappable characters become '?')
+// or UTF-8 with byte-order mark; CR LF after every line.
+std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enc);
+
+// Loads the file at path into lines. False when it cannot be read (missing,
+// a folder, no access); lines and enc are then left empty and Ansi.
+bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines, TextEncoding& enc);
+
+// Reads the file at path and calls onLine for each of its lines without
+// keeping them all. False when the file cannot be read.
+bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
+                     const std::function<void(std::u16string_view)>& onLine);
+
+// Writes lines to path in enc (Ansi or Utf8), replacing the file atomically
+// through a temporary file beside it. False on any failure; the temporary
+// file is then removed and the target is left as it was.
+bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc);
+
+} // namespace jwwgaibu

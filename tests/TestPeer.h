@@ -1,0 +1,47 @@
+// Reaches the private working state and routines of TJGdata for the tests,
+// without widening the class's public interface.
+#pragma once
+
+#include "JwwGaibu.h"
+
+class TJGdataTestPeer {
+public:
+    // Working attribute state.
+    static bool& FlgLGrp(TJGdata& d) { return d.w_FlgLGrp; }
+    static bool& FlgLay(TJGdata& d) { return d.w_FlgLay; }
+    static bool& FlgCol(TJGdata& d) { return d.w_FlgCol; }
+    static bool& FlgLtp(TJGdata& d) { return d.w_FlgLtp; }
+    static bool& FlgWid(TJGdata& d) { return d.w_FlgWid; }
+    static bool& FlgMjs(TJGdata& d) { return d.w_FlgMjs; }
+    static bool& FlgMbs(TJGdata& d) { return d.w_FlgMbs; }
+    static bool& FlgFont(TJGdata& d) { return d.w_FlgFont; }
+    static bool& FlgPCol(TJGdata& d) { return d.w_FlgPCol; }
+    static bool& FlgSCol(TJGdata& d) { return d.w_FlgSCol; }
+    static int32_t& IPNo(TJGdata& d) { return d.w_IPNo; }
+    static int32_t& LGrp(TJGdata& d) { return d.w_LGrp; }
+    static int32_t& Lay(TJGdata& d) { return d.w_Lay; }
+    static int32_t& Col(TJGdata& d) { return d.w_Col; }
+    static int32_t& Ltp(TJGdata& d) { return d.w_Ltp; }
+    static int32_t& Wid(TJGdata& d) { return d.w_Wid; }
+    static int32_t& Mjs(TJGdata& d) { return d.w_Mjs; }
+    static double& MjsW(TJGdata& d) { return d.w_MjsW; }
+    static double& MjsH(TJGdata& d) { return d.w_MjsH; }
+    static double& MjsD(TJGdata& d) { return d.w_MjsD; }
+    static int32_t& MjsC(TJGdata& d) { return d.w_MjsC; }
+    static int32_t& Mbs(TJGdata& d) { return d.w_Mbs; }
+    static std::u16string& Font(TJGdata& d) { return d.w_Font; }
+    static int32_t& Attr(TJGdata& d) { return d.w_Attr; }
+    static int32_t& CrvNo(TJGdata& d) { return d.w_CrvNo; }
+    static bool& CrvFl(TJGdata& d) { return d.w_CrvFl; }
+    static bool& DimFl(TJGdata& d) { return d.w_DimFl; }
+    static int32_t& PtCol(TJGdata& d) { return d.w_PtCol; }
+    static int32_t& SlCol(TJGdata& d) { return d.w_SlCol; }
+
+    // Private routines.
+    static void ParseTempFile(TJGdata& d, const std::u16string& s) { d.ParseTempFile(s); }
+    static void AddEntNo(TJGdata& d, int32_t yn, int32_t no) { d.AddEntNo(yn, no); }
+    static void MakeEntAttr(TJGdata& d, TJwwEntAttr& att) { d.MakeEntAttr(att); }
+    static int32_t ConvCol(TJGdata& d, int32_t col) { return d.ConvCol(col); }
+    static int32_t ConvLtp(TJGdata& d, int32_t ltp) { return d.ConvLtp(ltp); }
+    static int32_t ColToRGB(TJGdata& d, int32_t col) { return d.ColToRGB(col); }
+};
