@@ -1,1 +1,348 @@
-// Placeholder until this concern lands.
+// Common helpers: number conversions in the exchange file's formats, 0-based
+// text slicing, character classes, file and key helpers, colour packing.
+
+#include "MyFunc.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "Platform.h"
+
+namespace {
+
+// The test hook for the Escape key; nullptr reads the platform's own state.
+TEscKeySource escKeySource = nullptr;
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool IsHexDigit(char16_t c)
+{
+    return IsDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// Position of the first code unit that is no blank (U+0020).
+size_t SkipBlanks(std::u16string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    return i;
+}
+
+// ASCII code units as chars, for std::from_chars. Short texts stay on the
+// stack; only unusually long numbers take the heap.
+class AsciiBuffer {
+public:
+    explicit AsciiBuffer(std::u16string_view s)
+    {
+        char* out = fixed_.data();
+        if (s.size() > fixed_.size()) {
+            heap_.resize(s.size());
+            out = heap_.data();
+        }
+        for (size_t i = 0; i < s.size(); ++i)
+            out[i] = static_cast<char>(s[i]);
+        view_ = std::string_view(out, s.size());
+    }
+    AsciiBuffer(const AsciiBuffer&) = delete;
+    AsciiBuffer& operator=(const AsciiBuffer&) = delete;
+
+    const char* begin() const { return view_.data(); }
+    const char* end() const { return view_.data() + view_.size(); }
+
+private:
+    std::array<char, 128> fixed_{};
+    std::string heap_;
+    std::string_view view_;
+};
+
+std::u16string Widen(std::string_view s)
+{
+    return std::u16string(s.begin(), s.end());
+}
+
+} // namespace
+
+int32_t ToInt(const std::u16string& text)
+{
+    std::u16string_view s = text;
+    size_t i = SkipBlanks(s);
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        negative = s[i++] == u'-';
+
+    int base = 10;
+    if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+        base = 16;
+        i += 1;
+    } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+
+    std::u16string_view digits = s.substr(i);
+    if (digits.empty())
+        return 0;
+    for (char16_t c : digits)
+        if (base == 16 ? !IsHexDigit(c) : !IsDigit(c))
+            return 0;
+
+    // Leading zeros are free; what remains must fit in 32 bits.
+    size_t first = digits.find_first_not_of(u'0');
+    digits = first == std::u16string_view::npos ? digits.substr(digits.size() - 1) : digits.substr(first);
+    if (digits.size() > (base == 16 ? 8u : 10u))
+        return 0;
+
+    AsciiBuffer ascii(digits);
+    uint64_t magnitude = 0;
+    auto [end, ec] = std::from_chars(ascii.begin(), ascii.end(), magnitude, base);
+    if (ec != std::errc() || end != ascii.end())
+        return 0;
+
+    if (base == 16) {
+        // 80000000..FFFFFFFF wrap to negative values; a sign negates the
+        // wrapped value, in unsigned arithmetic so that nothing overflows.
+        auto bits = static_cast<uint32_t>(magnitude);
+        return static_cast<int32_t>(negative ? 0u - bits : bits);
+    }
+    constexpr uint64_t maxPositive = std::numeric_limits<int32_t>::max();
+    if (magnitude > maxPositive + (negative ? 1u : 0u))
+        return 0;
+    auto bits = static_cast<uint32_t>(magnitude);
+    return static_cast<int32_t>(negative ? 0u - bits : bits);
+}
+
+std::u16string IntStr(int32_t v)
+{
+    std::array<char, 16> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    (void)ec;
+    return Widen(std::string_view(buf.data(), static_cast<size_t>(end - buf.data())));
+}
+
+double ToFloat(const std::u16string& text)
+{
+    std::u16string_view s = text;
+    size_t i = SkipBlanks(s);
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        negative = s[i++] == u'-';
+
+    // Validate the grammar here: from_chars also takes "inf", "nan" and
+    // forms we must refuse, and it knows no leading '+'.
+    const size_t start = i;
+    size_t mantissaDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) {
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) {
+            ++i;
+            ++mantissaDigits;
+        }
+    }
+    if (i == start)
+        return 0.0;
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+        ++i;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            ++i;
+        size_t exponentDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return 0.0;
+    }
+    if (i != s.size())
+        return 0.0;
+
+    // A lone full stop, with or without exponent, reads as zero.
+    if (mantissaDigits == 0)
+        return negative ? -0.0 : 0.0;
+
+    AsciiBuffer ascii(s.substr(start));
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(ascii.begin(), ascii.end(), value, std::chars_format::general);
+    // Out of range: overflow gives 0 by rule; underflow is 0 anyway.
+    if (ec != std::errc() || end != ascii.end())
+        return 0.0;
+    return negative ? -value : value;
+}
+
+std::u16string FloatStr(double v)
+{
+    if (std::isnan(v))
+        return u"NAN";
+    if (std::isinf(v))
+        return v < 0 ? u"-INF" : u"INF";
+    if (v == 0.0)
+        return u"0";
+
+    // d.dddddddddddddde[+-]xx: the value rounded to 15 significant digits.
+    std::array<char, 32> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
+                                   std::chars_format::scientific, 14);
+    (void)ec;
+    std::string_view sci(buf.data(), static_cast<size_t>(end - buf.data()));
+    const size_t ePos = sci.find('e');
+
+    std::array<char, 15> digits{};
+    digits[0] = sci[0];
+    for (size_t k = 0; k < 14; ++k)
+        digits[k + 1] = sci[k + 2];
+    int count = 15;
+    while (count > 1 && digits[static_cast<size_t>(count) - 1] == '0')
+        --count;
+
+    int exp10 = 0;
+    std::string_view expText = sci.substr(ePos + 1);
+    if (expText.front() == '+')
+        expText.remove_prefix(1);
+    std::from_chars(expText.data(), expText.data() + expText.size(), exp10);
+    // E counts the digits before the decimal point: value = 0.d1d2... * 10^E.
+    const int e = exp10 + 1;
+
+    std::u16string out;
+    out.reserve(24);
+    if (v < 0)
+        out += u'-';
+    auto digit = [&](int k) { return static_cast<char16_t>(digits[static_cast<size_t>(k)]); };
+    if (e >= -3 && e <= 15) {
+        if (e <= 0) {
+            out += u"0.";
+            out.append(static_cast<size_t>(-e), u'0');
+            for (int k = 0; k < count; ++k)
+                out += digit(k);
+        } else {
+            for (int k = 0; k < e; ++k)
+                out += k < count ? digit(k) : u'0';
+            if (count > e) {
+                out += u'.';
+                for (int k = e; k < count; ++k)
+                    out += digit(k);
+            }
+        }
+    } else {
+        out += digit(0);
+        if (count > 1) {
+            out += u'.';
+            for (int k = 1; k < count; ++k)
+                out += digit(k);
+        }
+        out += u'E';
+        std::array<char, 8> ebuf{};
+        auto [eend, eec] = std::to_chars(ebuf.data(), ebuf.data() + ebuf.size(), e - 1);
+        (void)eec;
+        out += Widen(std::string_view(ebuf.data(), static_cast<size_t>(eend - ebuf.data())));
+    }
+    return out;
+}
+
+double Distance2P(double x1, double y1, double x2, double y2)
+{
+    const long double dx = static_cast<long double>(x2) - x1;
+    const long double dy = static_cast<long double>(y2) - y1;
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}
+
+int32_t StrLen(const std::u16string& s)
+{
+    return static_cast<int32_t>(s.size());
+}
+
+std::u16string CharAt(const std::u16string& s, int32_t i)
+{
+    if (i < 0 || static_cast<size_t>(i) >= s.size())
+        return {};
+    return std::u16string(1, s[static_cast<size_t>(i)]);
+}
+
+int32_t IndexOfStr(const std::u16string& sub, const std::u16string& s)
+{
+    if (sub.empty() || s.empty())
+        return -1;
+    const size_t pos = s.find(sub);
+    return pos == std::u16string::npos ? -1 : static_cast<int32_t>(pos);
+}
+
+std::u16string SubStrFrom(const std::u16string& s, int32_t i)
+{
+    if (i <= 0)
+        return s;
+    if (static_cast<size_t>(i) >= s.size())
+        return {};
+    return s.substr(static_cast<size_t>(i));
+}
+
+std::u16string SubStr(const std::u16string& s, int32_t i, int32_t n)
+{
+    const size_t start = i < 0 ? 0 : static_cast<size_t>(i);
+    if (start >= s.size() || n <= 0)
+        return {};
+    return s.substr(start, static_cast<size_t>(n));
+}
+
+std::u16string StripBlanks(const std::u16string& s)
+{
+    std::u16string out;
+    out.reserve(s.size());
+    for (char16_t c : s)
+        if (c >= u' ' && c != u' ' && c != u'\u3000')
+            out += c;
+    return out;
+}
+
+bool IsHankaku(const std::u16string& s)
+{
+    // Text comparison, as the bounds are texts: one character is in a range
+    // exactly when it lies between the range's bounds.
+    return (s >= u" " && s <= u"~") || (s >= u"\uFF61" && s <= u"\uFF9F");
+}
+
+int32_t SurrogateKind(const std::u16string& s)
+{
+    if (s.empty())
+        return 0;
+    const char16_t c = s[0];
+    if (c >= 0xD800 && c <= 0xDBFF)
+        return 1;
+    if (c >= 0xDC00 && c <= 0xDFFF)
+        return 2;
+    return 0;
+}
+
+bool FileExistsSafe(const std::u16string& fn)
+{
+    return !fn.empty() && jwwgaibu::platform::IsRegularFile(fn);
+}
+
+bool DeleteFileSafe(const std::u16string& fn)
+{
+    return !fn.empty() && jwwgaibu::platform::RemoveFile(fn);
+}
+
+bool EscPressed()
+{
+    return escKeySource ? escKeySource() : jwwgaibu::platform::EscapeKeyDown();
+}
+
+void SetEscKeySource(TEscKeySource source)
+{
+    escKeySource = source;
+}
+
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b)
+{
+    // Unsigned arithmetic: out-of-range parts wrap rather than overflow.
+    const uint32_t packed = static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u
+                          + static_cast<uint32_t>(b) * 65536u;
+    return static_cast<int32_t>(packed);
+}
