@@ -1,1 +1,451 @@
-// Placeholder until this concern lands.
+// Text files as lists of lines: encoding detection, decoding that never
+// stops at bad bytes, encoding with the file's conventions, atomic saving.
+
+#include "TextFile.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "Platform.h"
+
+namespace jwwgaibu {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr uint32_t kUtf8CodePage = 65001;
+// Bytes decoded at a time when a file is walked line by line.
+constexpr size_t kChunkBytes = 64 * 1024;
+
+bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+struct Detected {
+    TextEncoding encoding;
+    size_t bomSize;
+};
+
+Detected Detect(std::string_view bytes)
+{
+    auto starts = [&](std::string_view bom) { return bytes.substr(0, bom.size()) == bom; };
+    if (starts("\xEF\xBB\xBF"))
+        return {TextEncoding::Utf8, 3};
+    if (starts("\xFF\xFE"))
+        return {TextEncoding::Utf16LE, 2};
+    if (starts("\xFE\xFF"))
+        return {TextEncoding::Utf16BE, 2};
+    return {TextEncoding::Ansi, 0};
+}
+
+// Copies the run of ASCII bytes at p, eight at a time where it can; returns
+// where the run ends.
+const unsigned char* CopyAscii(const unsigned char* p, const unsigned char* end, char16_t*& out)
+{
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080u)
+            break;
+        for (int k = 0; k < 8; ++k)
+            *out++ = p[k];
+        p += 8;
+    }
+    while (p < end && *p < 0x80)
+        *out++ = *p++;
+    return p;
+}
+
+// UTF-8 to UTF-16; each maximal ill-formed subsequence (overlongs, surrogate
+// code points and truncated sequences included) gives one U+FFFD. Writes at
+// most one code unit per byte.
+char16_t* DecodeUtf8(std::string_view bytes, char16_t* out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        p = CopyAscii(p, end, out);
+        if (p == end)
+            break;
+        const unsigned char lead = *p++;
+        int need = 0;
+        uint32_t cp = 0;
+        unsigned char lo = 0x80;
+        unsigned char hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            need = 1;
+            cp = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            need = 2;
+            cp = lead & 0x0Fu;
+            lo = lead == 0xE0 ? 0xA0 : 0x80;
+            hi = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            need = 3;
+            cp = lead & 0x07u;
+            lo = lead == 0xF0 ? 0x90 : 0x80;
+            hi = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            *out++ = kReplacement;
+            continue;
+        }
+        bool complete = true;
+        for (int k = 0; k < need; ++k) {
+            if (p == end || *p < lo || *p > hi) {
+                complete = false;
+                break;
+            }
+            cp = (cp << 6) | (*p++ & 0x3Fu);
+            lo = 0x80;
+            hi = 0xBF;
+        }
+        if (!complete) {
+            *out++ = kReplacement;
+        } else if (cp >= 0x10000) {
+            cp -= 0x10000;
+            *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            *out++ = static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+// UTF-16 code units as they stand (unpaired surrogates included); an odd
+// last byte gives U+FFFD.
+char16_t* DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t pairs = bytes.size() / 2;
+    const int hiByte = bigEndian ? 0 : 1;
+    for (size_t k = 0; k < pairs; ++k, p += 2)
+        *out++ = static_cast<char16_t>(p[hiByte] << 8 | p[1 - hiByte]);
+    if (bytes.size() % 2 != 0)
+        *out++ = kReplacement;
+    return out;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-8 of a line; a lone surrogate becomes U+FFFD.
+void EncodeUtf8(std::u16string_view line, std::string& out)
+{
+    for (size_t i = 0; i < line.size(); ++i) {
+        uint32_t c = line[i];
+        if (IsHighSurrogate(c) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]))
+            c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00u);
+        else if (IsSurrogate(c))
+            c = kReplacement;
+        AppendUtf8(out, c);
+    }
+}
+
+// Decodes the body of a file (the bytes after its byte-order mark) in one
+// encoding. ANSI goes through the OS code page one character at a time,
+// remembering each answer: the codec is slow, the file's alphabet is small.
+class Decoder {
+public:
+    explicit Decoder(TextEncoding enc) : enc_(enc)
+    {
+        if (enc_ != TextEncoding::Ansi)
+            return;
+        codePage_.emplace();
+        ansiIsUtf8_ = codePage_->Number() == kUtf8CodePage;
+        is932_ = codePage_->Number() == 932;
+        for (unsigned b = 0x80; b < 0x100; ++b)
+            lead_[b] = codePage_->IsLeadByte(static_cast<unsigned char>(b));
+    }
+
+    // Replaces out with the UTF-16 text of bytes.
+    void Decode(std::string_view bytes, std::u16string& out)
+    {
+        out.resize(bytes.size() / (IsUtf16() ? 2 : 1) + 1);
+        char16_t* begin = out.data();
+        char16_t* end = begin;
+        switch (enc_) {
+        case TextEncoding::Utf8: end = DecodeUtf8(bytes, begin); break;
+        case TextEncoding::Utf16LE: end = DecodeUtf16(bytes, false, begin); break;
+        case TextEncoding::Utf16BE: end = DecodeUtf16(bytes, true, begin); break;
+        case TextEncoding::Ansi: end = ansiIsUtf8_ ? DecodeUtf8(bytes, begin) : DecodeAnsi(bytes, begin); break;
+        }
+        out.resize(static_cast<size_t>(end - begin));
+    }
+
+    bool IsUtf16() const { return enc_ == TextEncoding::Utf16LE || enc_ == TextEncoding::Utf16BE; }
+
+private:
+    char16_t* DecodeAnsi(std::string_view bytes, char16_t* out)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* end = p + bytes.size();
+        while (p < end) {
+            p = CopyAscii(p, end, out);
+            if (p == end)
+                break;
+            const unsigned char b = *p;
+            if (!lead_[b]) {
+                *out++ = Lookup(b, std::string_view(reinterpret_cast<const char*>(p), 1));
+                ++p;
+                continue;
+            }
+            // A lead byte: the pair when it is a character; a well-formed pair
+            // the code page lacks is one bad character; otherwise only the
+            // lead is bad and the next byte starts afresh.
+            if (end - p >= 2) {
+                const auto key = static_cast<uint16_t>(b << 8 | p[1]);
+                const char16_t c = Lookup(key, std::string_view(reinterpret_cast<const char*>(p), 2));
+                if (c != kReplacement || (is932_ && platform::cp932::IsTrail(p[1]))) {
+                    *out++ = c;
+                    p += 2;
+                    continue;
+                }
+            }
+            *out++ = kReplacement;
+            ++p;
+        }
+        return out;
+    }
+
+    // The character of one or two bytes (key: the bytes as a big-endian
+    // number, which keeps single bytes and pairs apart), U+FFFD for none.
+    char16_t Lookup(uint16_t key, std::string_view bytes)
+    {
+        if (cache_.empty())
+            cache_.resize(0x10000);
+        char16_t& slot = cache_[key];
+        if (slot == 0)
+            slot = codePage_->Decode(bytes).value_or(kReplacement);
+        return slot;
+    }
+
+    TextEncoding enc_;
+    std::optional<platform::AnsiCodePage> codePage_;
+    bool ansiIsUtf8_ = false;
+    bool is932_ = false;
+    std::array<bool, 256> lead_{};
+    // 0: not asked yet (no byte above 7F decodes to U+0000).
+    std::vector<char16_t> cache_;
+};
+
+// Encodes lines in the ANSI code page; what it lacks becomes '?', one per
+// code point.
+class AnsiEncoder {
+public:
+    AnsiEncoder() : utf8_(codePage_.Number() == kUtf8CodePage) {}
+
+    void Encode(std::u16string_view line, std::string& out)
+    {
+        if (utf8_) {
+            EncodeUtf8(line, out);
+            return;
+        }
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i];
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (IsSurrogate(c)) {
+                if (IsHighSurrogate(c) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]))
+                    ++i;
+                out += '?';
+            } else {
+                AppendCached(c, out);
+            }
+        }
+    }
+
+private:
+    // Cache entry: the byte count in the top byte (0: not asked yet, 0xFF:
+    // no such character), up to three bytes below it.
+    static constexpr uint32_t kMissing = 0xFF000000u;
+
+    void AppendCached(char16_t c, std::string& out)
+    {
+        if (cache_.empty())
+            cache_.resize(0x10000);
+        uint32_t& slot = cache_[c];
+        if (slot == 0) {
+            const std::string bytes = codePage_.Encode(c);
+            if (bytes.empty() || bytes.size() > 3) {
+                slot = kMissing;
+            } else {
+                slot = static_cast<uint32_t>(bytes.size()) << 24;
+                for (size_t k = 0; k < bytes.size(); ++k)
+                    slot |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+            }
+        }
+        if (slot == kMissing) {
+            out += '?';
+            return;
+        }
+        const uint32_t count = slot >> 24;
+        for (uint32_t k = 0; k < count; ++k)
+            out += static_cast<char>((slot >> (8 * k)) & 0xFF);
+    }
+
+    platform::AnsiCodePage codePage_;
+    bool utf8_;
+    std::vector<uint32_t> cache_;
+};
+
+void EncodeUtf16(std::u16string_view line, bool bigEndian, std::string& out)
+{
+    for (char16_t c : line) {
+        const auto hi = static_cast<char>(c >> 8);
+        const auto lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+}
+
+// Where the chunk that starts at from should end: just after the first line
+// end at or beyond from + kChunkBytes (a CR LF kept whole), so that no
+// character and no line end is cut. unit is 1, or 2 for UTF-16.
+size_t ChunkEnd(std::string_view body, size_t from, size_t unit, bool bigEndian)
+{
+    auto at = [&](size_t i) -> char16_t {
+        if (unit == 1)
+            return static_cast<unsigned char>(body[i]);
+        const auto b0 = static_cast<unsigned char>(body[i]);
+        const auto b1 = static_cast<unsigned char>(body[i + 1]);
+        return static_cast<char16_t>(bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0));
+    };
+    const size_t units = body.size() / unit;
+    for (size_t i = from / unit + kChunkBytes / unit; i < units; ++i) {
+        const char16_t c = at(i * unit);
+        if (c == u'\n')
+            return (i + 1) * unit;
+        if (c == u'\r')
+            return (i + 1 < units && at((i + 1) * unit) == u'\n' ? i + 2 : i + 1) * unit;
+    }
+    return body.size();
+}
+
+} // namespace
+
+std::u16string DecodeText(std::string_view bytes, TextEncoding& enc)
+{
+    const Detected found = Detect(bytes);
+    enc = found.encoding;
+    std::u16string text;
+    Decoder(found.encoding).Decode(bytes.substr(found.bomSize), text);
+    return text;
+}
+
+void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& onLine)
+{
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        onLine(text.substr(start, i - start));
+        i += c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+        start = i;
+    }
+    if (start < text.size())
+        onLine(text.substr(start));
+}
+
+std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enc)
+{
+    size_t units = 0;
+    for (const auto& line : lines)
+        units += line.size() + 2;
+    std::string out;
+    switch (enc) {
+    case TextEncoding::Ansi: {
+        out.reserve(units);
+        AnsiEncoder encoder;
+        for (const auto& line : lines) {
+            encoder.Encode(line, out);
+            out += "\r\n";
+        }
+        break;
+    }
+    case TextEncoding::Utf8:
+        out.reserve(units + 3);
+        out += "\xEF\xBB\xBF";
+        for (const auto& line : lines) {
+            EncodeUtf8(line, out);
+            out += "\r\n";
+        }
+        break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const bool bigEndian = enc == TextEncoding::Utf16BE;
+        out.reserve(2 * units + 2);
+        EncodeUtf16(u"\uFEFF", bigEndian, out);
+        for (const auto& line : lines) {
+            EncodeUtf16(line, bigEndian, out);
+            EncodeUtf16(u"\r\n", bigEndian, out);
+        }
+        break;
+    }
+    }
+    return out;
+}
+
+bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines, TextEncoding& enc)
+{
+    lines.clear();
+    const bool loaded = ForEachFileLine(path, enc, [&](std::u16string_view line) { lines.emplace_back(line); });
+    if (!loaded)
+        lines.clear();
+    return loaded;
+}
+
+bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
+                     const std::function<void(std::u16string_view)>& onLine)
+{
+    enc = TextEncoding::Ansi;
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes))
+        return false;
+    const Detected found = Detect(bytes);
+    enc = found.encoding;
+
+    // Chunks that end after a line end decode exactly as the whole would:
+    // no multi-byte character holds a CR or LF byte, and a bad sequence
+    // ends before one.
+    const std::string_view body = std::string_view(bytes).substr(found.bomSize);
+    Decoder decoder(found.encoding);
+    const size_t unit = decoder.IsUtf16() ? 2 : 1;
+    std::u16string text;
+    for (size_t from = 0; from < body.size();) {
+        const size_t to = ChunkEnd(body, from, unit, found.encoding == TextEncoding::Utf16BE);
+        decoder.Decode(body.substr(from, to - from), text);
+        ForEachLine(text, onLine);
+        from = to;
+    }
+    return true;
+}
+
+bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc)
+{
+    return platform::ReplaceFile(path, EncodeLines(lines, enc));
+}
+
+} // namespace jwwgaibu

@@ -1,1 +1,266 @@
-// Placeholder until this concern lands.
+// The OS layer on POSIX systems: UTF-8 paths, plain file descriptors, and
+// code page 932 through iconv.
+
+#include "Platform.h"
+
+#include <cerrno>
+#include <string>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace jwwgaibu::platform {
+
+namespace {
+
+// The native path of a UTF-16 path; nullopt for a text no path can hold
+// (a NUL, a lone surrogate).
+std::optional<std::string> NativePath(std::u16string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    for (size_t i = 0; i < path.size(); ++i) {
+        uint32_t cp = path[i];
+        if (cp == 0)
+            return std::nullopt;
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            if (cp > 0xDBFF || i + 1 >= path.size() || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF)
+                return std::nullopt;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (path[++i] - 0xDC00u);
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Closes the descriptor when it goes out of scope, unless released.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    // Closes now and tells whether the close succeeded.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+constexpr size_t kNoConversion = static_cast<size_t>(-1);
+
+} // namespace
+
+bool ReadWholeFile(const std::u16string& path, std::string& bytes)
+{
+    bytes.clear();
+    const auto native = NativePath(path);
+    if (!native)
+        return false;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat refuses it.
+    FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+
+    // One byte more than the size, so that the end is seen without growing.
+    std::string buf(static_cast<size_t>(st.st_size) + 1, '\0');
+    size_t got = 0;
+    for (;;) {
+        if (got == buf.size())
+            buf.resize(buf.size() * 2);
+        const ssize_t n = ::read(fd.get(), buf.data() + got, buf.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    buf.resize(got);
+    bytes = std::move(buf);
+    return true;
+}
+
+bool ReplaceFile(const std::u16string& path, std::string_view bytes)
+{
+    const auto native = NativePath(path);
+    if (!native || native->empty())
+        return false;
+
+    // A name of our own beside the target; O_EXCL never reuses a file that
+    // is there already, so a clash just tries the next name.
+    const std::string stem = *native + '.' + std::to_string(::getpid()) + '-';
+    std::string temp;
+    int raw = -1;
+    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+        temp = stem + std::to_string(attempt) + ".tmp";
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw < 0 && errno != EEXIST && errno != EINTR)
+            return false;
+    }
+    if (raw < 0)
+        return false;
+
+    FileDescriptor fd(raw);
+    const bool written = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const bool closed = fd.Close();
+    if (!written || !closed || ::rename(temp.c_str(), native->c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool IsRegularFile(const std::u16string& path)
+{
+    const auto native = NativePath(path);
+    struct stat st {};
+    return native && ::stat(native->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RemoveFile(const std::u16string& path)
+{
+    const auto native = NativePath(path);
+    return native && ::unlink(native->c_str()) == 0;
+}
+
+bool EscapeKeyDown()
+{
+    return false;
+}
+
+struct AnsiCodePage::Impl {
+    iconv_t decoder = reinterpret_cast<iconv_t>(-1);
+    iconv_t encoder = reinterpret_cast<iconv_t>(-1);
+
+    static bool Valid(iconv_t cd) { return cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts in as one whole unit; nullopt when the codec refuses any of it.
+    static std::optional<std::string> Convert(iconv_t cd, std::string_view in)
+    {
+        if (!Valid(cd))
+            return std::nullopt;
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::string inCopy(in);
+        char out[16];
+        char* inPtr = inCopy.data();
+        char* outPtr = out;
+        size_t inLeft = inCopy.size();
+        size_t outLeft = sizeof out;
+        if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == kNoConversion || inLeft != 0)
+            return std::nullopt;
+        if (::iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == kNoConversion)
+            return std::nullopt;
+        return std::string(out, static_cast<size_t>(outPtr - out));
+    }
+};
+
+AnsiCodePage::AnsiCodePage() : impl_(std::make_unique<Impl>())
+{
+    impl_->decoder = ::iconv_open("UTF-16LE", "CP932");
+    impl_->encoder = ::iconv_open("CP932", "UTF-16LE");
+}
+
+AnsiCodePage::~AnsiCodePage()
+{
+    if (Impl::Valid(impl_->decoder))
+        ::iconv_close(impl_->decoder);
+    if (Impl::Valid(impl_->encoder))
+        ::iconv_close(impl_->encoder);
+}
+
+uint32_t AnsiCodePage::Number() const
+{
+    return 932;
+}
+
+bool AnsiCodePage::IsLeadByte(unsigned char b) const
+{
+    return cp932::IsLead(b);
+}
+
+std::optional<char16_t> AnsiCodePage::Decode(std::string_view bytes) const
+{
+    const auto b0 = bytes.empty() ? 0u : static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() == 1) {
+        if (!cp932::IsSingle(static_cast<unsigned char>(b0)))
+            return std::nullopt;
+        if (b0 < 0x80)
+            return static_cast<char16_t>(b0);
+    } else if (bytes.size() != 2 || !cp932::IsLead(static_cast<unsigned char>(b0))
+               || !cp932::IsTrail(static_cast<unsigned char>(bytes[1]))) {
+        return std::nullopt;
+    }
+    const auto out = Impl::Convert(impl_->decoder, bytes);
+    if (!out || out->size() != 2)
+        return std::nullopt;
+    const auto unit = static_cast<char16_t>(static_cast<unsigned char>((*out)[0])
+                                            | static_cast<unsigned char>((*out)[1]) << 8);
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return std::nullopt;
+    return unit;
+}
+
+std::string AnsiCodePage::Encode(char16_t c) const
+{
+    if (c < 0x80)
+        return std::string(1, static_cast<char>(c));
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return {};
+    const char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    auto out = Impl::Convert(impl_->encoder, std::string_view(in, 2));
+    // Only a mapping that decodes back to the character counts: the codec's
+    // one-way fallbacks (such as the yen sign to a backslash) do not.
+    if (!out || out->empty() || Decode(*out) != c)
+        return {};
+    return std::move(*out);
+}
+
+} // namespace jwwgaibu::platform

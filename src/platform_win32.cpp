@@ -1,1 +1,241 @@
-// Placeholder until this concern lands.
+// The OS layer on Windows: wide-character file functions, the active code
+// page and the asynchronous key state. The only file that sees windows.h.
+
+#include "Platform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+#ifdef _MSC_VER
+#pragma comment(lib, "user32")
+#endif
+
+namespace jwwgaibu::platform {
+
+namespace {
+
+// The path as a wide string; nullopt when it holds a NUL, which would cut it.
+std::optional<std::wstring> NativePath(std::u16string_view path)
+{
+    if (path.find(u'\0') != std::u16string_view::npos)
+        return std::nullopt;
+    return std::wstring(path.begin(), path.end());
+}
+
+// Closes the handle when it goes out of scope, unless closed before.
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle()
+    {
+        if (h_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    HANDLE get() const { return h_; }
+    bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    // Closes now and tells whether the close succeeded.
+    bool Close()
+    {
+        const HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(h) != 0;
+    }
+
+private:
+    HANDLE h_;
+};
+
+bool WriteAll(HANDLE h, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!::WriteFile(h, p, chunk, &written, nullptr) || written == 0)
+            return false;
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::u16string& path, std::string& bytes)
+{
+    bytes.clear();
+    const auto native = NativePath(path);
+    if (!native)
+        return false;
+    // Opening a folder without backup semantics fails, as it should here.
+    Handle file(::CreateFileW(native->c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return false;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0)
+        return false;
+
+    // One byte more than the size, so that the end is seen without growing.
+    std::string buf(static_cast<size_t>(size.QuadPart) + 1, '\0');
+    size_t got = 0;
+    for (;;) {
+        if (got == buf.size())
+            buf.resize(buf.size() * 2);
+        const size_t room = buf.size() - got;
+        const DWORD chunk = room > 0x40000000u ? 0x40000000u : static_cast<DWORD>(room);
+        DWORD n = 0;
+        if (!::ReadFile(file.get(), buf.data() + got, chunk, &n, nullptr))
+            return false;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    buf.resize(got);
+    bytes = std::move(buf);
+    return true;
+}
+
+bool ReplaceFile(const std::u16string& path, std::string_view bytes)
+{
+    const auto native = NativePath(path);
+    if (!native || native->empty())
+        return false;
+
+    // A name of our own beside the target; CREATE_NEW never reuses a file
+    // that is there already, so a clash just tries the next name.
+    const std::wstring stem = *native + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-';
+    std::wstring temp;
+    HANDLE raw = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = stem + std::to_wstring(attempt) + L".tmp";
+        raw = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (raw == INVALID_HANDLE_VALUE) {
+            const DWORD err = ::GetLastError();
+            if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS)
+                return false;
+        }
+    }
+    if (raw == INVALID_HANDLE_VALUE)
+        return false;
+
+    Handle file(raw);
+    const bool written = WriteAll(file.get(), bytes) && ::FlushFileBuffers(file.get());
+    const bool closed = file.Close();
+    if (!written || !closed
+        || !::MoveFileExW(temp.c_str(), native->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool IsRegularFile(const std::u16string& path)
+{
+    const auto native = NativePath(path);
+    if (!native)
+        return false;
+    const DWORD attr = ::GetFileAttributesW(native->c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    if (!(attr & FILE_ATTRIBUTE_REPARSE_POINT))
+        return true;
+    // A link: what counts is its target. No access is asked for, so a file
+    // that another process holds locked is still seen.
+    Handle target(::CreateFileW(native->c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return target.Valid() && ::GetFileInformationByHandle(target.get(), &info)
+        && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool RemoveFile(const std::u16string& path)
+{
+    const auto native = NativePath(path);
+    return native && ::DeleteFileW(native->c_str()) != 0;
+}
+
+bool EscapeKeyDown()
+{
+    return (static_cast<unsigned short>(::GetAsyncKeyState(VK_ESCAPE)) & 0x8000u) != 0;
+}
+
+struct AnsiCodePage::Impl {
+    UINT cp = CP_ACP;
+};
+
+AnsiCodePage::AnsiCodePage() : impl_(std::make_unique<Impl>())
+{
+    impl_->cp = ::GetACP();
+}
+
+AnsiCodePage::~AnsiCodePage() = default;
+
+uint32_t AnsiCodePage::Number() const
+{
+    return impl_->cp;
+}
+
+bool AnsiCodePage::IsLeadByte(unsigned char b) const
+{
+    if (impl_->cp == 932)
+        return cp932::IsLead(b);
+    return ::IsDBCSLeadByteEx(impl_->cp, b) != 0;
+}
+
+std::optional<char16_t> AnsiCodePage::Decode(std::string_view bytes) const
+{
+    if (bytes.empty() || bytes.size() > 2)
+        return std::nullopt;
+    if (impl_->cp == 932) {
+        const auto b0 = static_cast<unsigned char>(bytes[0]);
+        const bool wellFormed = bytes.size() == 1
+            ? cp932::IsSingle(b0)
+            : cp932::IsLead(b0) && cp932::IsTrail(static_cast<unsigned char>(bytes[1]));
+        if (!wellFormed)
+            return std::nullopt;
+    }
+    wchar_t out[4] = {};
+    const int n = ::MultiByteToWideChar(impl_->cp, MB_ERR_INVALID_CHARS, bytes.data(),
+                                        static_cast<int>(bytes.size()), out, 4);
+    if (n != 1 || (out[0] >= 0xD800 && out[0] <= 0xDFFF))
+        return std::nullopt;
+    return static_cast<char16_t>(out[0]);
+}
+
+std::string AnsiCodePage::Encode(char16_t c) const
+{
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return {};
+    const wchar_t in = static_cast<wchar_t>(c);
+    char out[8] = {};
+    // UTF-8 takes neither the flag nor the default-character report; there
+    // the round trip below is the only check.
+    const bool reportsDefault = impl_->cp != CP_UTF8;
+    BOOL usedDefault = FALSE;
+    const int n = ::WideCharToMultiByte(impl_->cp, reportsDefault ? WC_NO_BEST_FIT_CHARS : 0, &in, 1,
+                                        out, sizeof out, nullptr, reportsDefault ? &usedDefault : nullptr);
+    if (n <= 0 || usedDefault)
+        return {};
+    std::string bytes(out, static_cast<size_t>(n));
+    // Only a mapping that decodes back to the character counts.
+    if (bytes.size() <= 2 && Decode(bytes) != c)
+        return {};
+    return bytes;
+}
+
+} // namespace jwwgaibu::platform
