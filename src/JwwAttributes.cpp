@@ -1,1 +1,248 @@
-// Placeholder until this concern lands.
+// The attribute commands: each writes its line only when the value differs
+// from the one it wrote last, or when its force flag is set (after S_Init).
+#include "JwwGaibu.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "MyFunc.h"
+
+using jwwgaibu::NumberLine;
+
+namespace {
+
+// key followed by the value in decimal.
+std::u16string DecimalLine(std::u16string_view key, int32_t v)
+{
+    std::u16string line;
+    line.reserve(key.size() + 11);
+    line += key;
+    line += IntStr(v);
+    return line;
+}
+
+// key followed by the value as unsigned 32-bit upper-case hexadecimal: the
+// host reads layer groups and layers as hexadecimal digits.
+std::u16string HexLine(std::u16string_view key, int32_t v)
+{
+    std::array<char, 8> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                         static_cast<uint32_t>(v), 16);
+    (void)ec; // eight digits always suffice
+    std::u16string line;
+    line.reserve(key.size() + digits.size());
+    line += key;
+    for (const char* p = digits.data(); p != end; ++p)
+        line += static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p);
+    return line;
+}
+
+// v + by with two's-complement wrap: the numbering has no upper bound, and a
+// value near the top of the range must not overflow.
+int32_t WrapAdd(int32_t v, int32_t by)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(by));
+}
+
+// An RGB component outside 0..255 counts as 0.
+int32_t Component(int32_t v)
+{
+    return v < 0 || v > 255 ? 0 : v;
+}
+
+// The mark lines, by bit 1, 2, 4, 8, 16.
+constexpr std::array<std::u16string_view, 5> kMarks = {u"z1", u"z2", u"z3", u"z4", u"z5"};
+
+} // namespace
+
+int32_t TJGdata::ConvCol(int32_t col)
+{
+    if (col <= 0)
+        return CurCol;
+    if (col <= 9)
+        return col;
+    return WrapAdd(col, 91);
+}
+
+int32_t TJGdata::ConvLtp(int32_t ltp)
+{
+    if (ltp <= 0)
+        return CurLtp;
+    if (ltp <= 9)
+        return ltp;
+    if (ltp <= 18)
+        return ltp + 1;
+    return WrapAdd(ltp, 12);
+}
+
+void TJGdata::S_LGrp(int32_t lgrp)
+{
+    if (!w_FlgLGrp && lgrp == w_LGrp)
+        return;
+    SendMem(HexLine(u"lg", lgrp));
+    w_LGrp = lgrp;
+    w_FlgLGrp = false;
+    // A layer belongs to its group: after a group line it is written again.
+    w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(int32_t lay)
+{
+    if (!w_FlgLay && lay == w_Lay)
+        return;
+    SendMem(HexLine(u"ly", lay));
+    w_Lay = lay;
+    w_FlgLay = false;
+}
+
+void TJGdata::S_Col(int32_t col, int32_t mode)
+{
+    if (mode == 1)
+        col = ConvCol(col);
+    if (!w_FlgCol && col == w_Col)
+        return;
+    SendMem(DecimalLine(u"lc", col));
+    w_Col = col;
+    w_FlgCol = false;
+    w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode)
+{
+    if (mode == 1)
+        ltp = ConvLtp(ltp);
+    if (!w_FlgLtp && ltp == w_Ltp)
+        return;
+    SendMem(DecimalLine(u"lt", ltp));
+    w_Ltp = ltp;
+    w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(int32_t wid)
+{
+    // Without a width record the host has no width to keep.
+    if (!WidF)
+        return;
+    if (wid == -1)
+        wid = CurWid;
+    if (wid < 0 || wid > 30000)
+        wid = 0;
+    if (!w_FlgWid && wid == w_Wid)
+        return;
+    SendMem(DecimalLine(u"lw", wid));
+    w_Wid = wid;
+    w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode)
+{
+    if (mode == 1)
+        col = ConvCol(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (CurMjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+    // Only the free kind 0 carries its sizes on the line.
+    const bool freeChanged =
+        mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+    if (!w_FlgMjs && mjs == w_Mjs && !freeChanged)
+        return;
+    if (mjs != 0) {
+        SendMem(DecimalLine(u"cn", mjs));
+    } else {
+        SendMem(NumberLine(u"cn0 ", {mw, mh, md, static_cast<double>(col)}));
+        w_MjsW = mw;
+        w_MjsH = mh;
+        w_MjsD = md;
+        w_MjsC = col;
+    }
+    w_Mjs = mjs;
+    w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int32_t mbs)
+{
+    if (mbs < 0 || mbs > 8)
+        mbs = 0;
+    if (!w_FlgMbs && mbs == w_Mbs)
+        return;
+    SendMem(DecimalLine(u"cc", mbs));
+    w_Mbs = mbs;
+    w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(const std::u16string& fnt)
+{
+    const std::u16string& font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+    if (!w_FlgFont && font == w_Font)
+        return;
+    std::u16string line;
+    line.reserve(4 + font.size());
+    line += u"cn\"$";
+    line += font;
+    SendMem(line);
+    w_Font = font;
+    w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(int32_t col, int32_t mode)
+{
+    if (mode == 1)
+        col = ConvCol(col);
+    if (!w_FlgPCol && col == w_PtCol)
+        return;
+    SendMem(DecimalLine(u"pn", col));
+    w_PtCol = col;
+    w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(int32_t col)
+{
+    if (col < 0 || col > 16777215)
+        col = 0;
+    // The solid colour is colour 10 with a value: a plain colour written
+    // since means the value must be written again.
+    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol)
+        return;
+    SendMem(DecimalLine(u"lc10 ", col));
+    w_SlCol = col;
+    w_FlgSCol = false;
+    w_Col = 10;
+    w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b)
+{
+    const int32_t value = MakeRGB(Component(r), Component(g), Component(b));
+    if (!w_FlgSCol && value == w_SlCol)
+        return;
+    SendMem(DecimalLine(u"lc10 ", value));
+    w_SlCol = value;
+    w_FlgSCol = false;
+}
+
+void TJGdata::S_Attr(int32_t att)
+{
+    S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5)
+{
+    // "z5" supersedes "z4": the host never gets both.
+    const std::array<bool, 5> set = {at1, at2, at3, at4 && !at5, at5};
+    for (size_t k = 0; k < kMarks.size(); ++k)
+        if (set[k])
+            SendMem(std::u16string(kMarks[k]));
+}
+
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5)
+{
+    S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}

@@ -1,1 +1,91 @@
-// Placeholder until this concern lands.
+// The command buffer, its frame commands and the write-back of the exchange
+// file.
+#include "JwwGaibu.h"
+
+#include <algorithm>
+#include <exception>
+#include <span>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "ListGrowth.h"
+#include "MyFunc.h"
+#include "TextFile.h"
+
+using jwwgaibu::AppendSlot;
+using jwwgaibu::NumberLine;
+using jwwgaibu::TextEncoding;
+
+namespace {
+
+// The font the host assumes when no "cn$" record names another.
+constexpr std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
+
+} // namespace
+
+void TJGdata::SendMem(const std::u16string& s)
+{
+    AppendSlot(t_Mem, t_MemN) = s;
+}
+
+void TJGdata::S_Init()
+{
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = kDefaultFont;
+    w_PtCol = 1;
+    w_SlCol = 0;
+}
+
+void TJGdata::S_Comment(const std::u16string& s)
+{
+    std::u16string line;
+    line.reserve(2 + s.size());
+    line += u"h#";
+    line += s;
+    SendMem(line);
+}
+
+void TJGdata::S_Area()
+{
+    SendMem(NumberLine(u"hn ", {AreaX1, AreaY1, AreaX2, AreaY2}));
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn)
+{
+    const std::u16string quit[] = {u"hq"};
+    // The count, not the length, says how many commands there are; never
+    // read past the array even if a caller set the count by hand.
+    const auto n = static_cast<size_t>(std::clamp<int32_t>(t_MemN, 0, static_cast<int32_t>(t_Mem.size())));
+    const std::span<const std::u16string> lines =
+        n == 0 ? std::span<const std::u16string>(quit) : std::span<const std::u16string>(t_Mem.data(), n);
+    const TextEncoding enc = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
+    try {
+        if (jwwgaibu::SaveTextLines(fn, lines, enc))
+            return true;
+    } catch (const std::exception&) {
+        // Out of memory while encoding: a failed write like any other.
+    }
+    // The host would read its own input, or a partial file, back as
+    // commands: leave no file at all.
+    if (FileExistsSafe(fn))
+        DeleteFileSafe(fn);
+    return false;
+}
+
+void TJGdata::StopJwwGaibu()
+{
+    t_MemN = 0;
+    std::vector<std::u16string>().swap(t_Mem);
+}

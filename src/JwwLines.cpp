@@ -1,1 +1,58 @@
-// Placeholder until this concern lands.
+// Line and polyline commands: the segment line x1 y1 x2 y2 and the block
+// "pl", segments, "#".
+#include "JwwGaibu.h"
+
+#include <algorithm>
+
+#include "CommandLine.h"
+
+using jwwgaibu::Coincide;
+using jwwgaibu::NumberLine;
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2)
+{
+    if (Coincide(x1, y1, x2, y2))
+        return;
+    SendMem(NumberLine(u"", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_PLineStart()
+{
+    SendMem(u"pl");
+}
+
+void TJGdata::S_PLineEnd()
+{
+    SendMem(u"#");
+}
+
+void TJGdata::S_PLineReset()
+{
+    t_PLineN = 0;
+    std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2)
+{
+    ++t_PLineN;
+    t_PLine.resize(static_cast<size_t>(t_PLineN));
+    t_PLine.back() = {px1, py1, px2, py2};
+}
+
+void TJGdata::S_PLine()
+{
+    const auto n = static_cast<size_t>(std::clamp<int32_t>(t_PLineN, 0, static_cast<int32_t>(t_PLine.size())));
+    if (n == 0)
+        return;
+    if (n == 1) {
+        const TJwwPLine& p = t_PLine.front();
+        S_Line(p.x1, p.y1, p.x2, p.y2);
+        return;
+    }
+    S_PLineStart();
+    for (size_t i = 0; i < n; ++i) {
+        const TJwwPLine& p = t_PLine[i];
+        S_Line(p.x1, p.y1, p.x2, p.y2);
+    }
+    S_PLineEnd();
+}
