@@ -1,1 +1,476 @@
-// Placeholder until this concern lands.
+// Re-emission of the stored entities as drawing commands, with chosen
+// attributes replaced by the caller.
+#include "JwwGaibu.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "MyFunc.h"
+
+namespace {
+
+// Kind codes of the order list.
+enum Kind : int32_t {
+    kLine = 1, kCircle, kArc, kText, kPnt, kMark, kDim, kBlk,
+    kSld2, kSld3, kSld4, kSldC, kSldE, kSldO, kSldG
+};
+
+// Override value that keeps the stored attribute (a3 .. a7).
+constexpr int32_t kKeep = -1;
+// Colour number that stands for the solid colour value.
+constexpr int32_t kSolidColour = 10;
+// The walk asks for the Escape key at every position that is a multiple of this.
+constexpr int32_t kEscPollEvery = 100;
+// Beyond the last position: tells S_EntLineP that no line of the block follows.
+constexpr int32_t kPastEnd = 1;
+
+struct Overrides {
+    int32_t a1, a2, a3, a4, a5, a6, a7, a8;
+};
+
+// The record at index i, or nullptr when the order list names none: a caller
+// may have edited the public lists by hand.
+template <typename T>
+const T* At(const std::vector<T>& list, int32_t count, int32_t i)
+{
+    const auto valid = std::min(static_cast<size_t>(std::max(count, 0)), list.size());
+    return i >= 0 && static_cast<size_t>(i) < valid ? &list[static_cast<size_t>(i)] : nullptr;
+}
+
+// Positions of the order list that can be walked.
+int32_t EntryCount(const TJGdata& d)
+{
+    return static_cast<int32_t>(std::min(static_cast<size_t>(std::max(d.EntN, 0)), d.EntNo.size()));
+}
+
+int32_t Pick(int32_t value, int32_t stored)
+{
+    return value == kKeep ? stored : value;
+}
+
+bool IsLayerNumber(int32_t v)
+{
+    return v >= 0 && v <= 15;
+}
+
+// Steps 1 and 2: layer group and layer; an override outside 0..15 keeps.
+void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t a1, int32_t a2)
+{
+    d.S_LGrp(IsLayerNumber(a1) ? a1 : att.LGrp);
+    d.S_Lay(IsLayerNumber(a2) ? a2 : att.Lay);
+}
+
+// Steps 1 to 5 of a line, also used by circles, arcs and dimension lines.
+void SendLineAttr(TJGdata& d, const TJwwEntAttr& att,
+                  int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    SendLayer(d, att, a1, a2);
+    d.S_Col(Pick(a3, att.Col), 0);
+    d.S_Ltp(Pick(a4, att.Ltp), 0);
+    d.S_Wid(Pick(a5, att.Wid));
+}
+
+// Rule 8: a stored colour 10 means the record's own solid colour value; an
+// override 10 means the caller's a8.
+void SendSolidColour(TJGdata& d, const TJwwEntAttr& att, int32_t color, int32_t a3, int32_t a8)
+{
+    if (a3 == kKeep) {
+        if (att.Col == kSolidColour)
+            d.S_SCol(color);
+        else
+            d.S_Col(att.Col, 0);
+    } else if (a3 == kSolidColour) {
+        d.S_SCol(a8);
+    } else {
+        d.S_Col(a3, 0);
+    }
+}
+
+// Rule 9: a text colour override sends the text in the free kind 0 with the
+// record's own sizes, since only that kind carries a colour of its own.
+void SendTextStyle(TJGdata& d, const TJwwEntText& t, int32_t a6, int32_t a7)
+{
+    if (a6 == kKeep)
+        d.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    else
+        d.S_Mjs(0, t.mw, t.mh, t.md, a6, 0);
+    d.S_Mbs(Pick(a7, t.cc));
+    d.S_Font(t.fo);
+}
+
+void EmitLine(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    const auto* rec = At(d.EntLine, d.EntLineN, i);
+    if (!rec)
+        return;
+    SendLineAttr(d, rec->att, a1, a2, a3, a4, a5);
+    d.S_Attr(rec->att.Attr);
+    d.S_Line(rec->x1, rec->y1, rec->x2, rec->y2);
+}
+
+// Curve number of the line at position k of the order list, 0 when there is
+// no line there.
+int32_t CurveAt(const TJGdata& d, int64_t k)
+{
+    if (k < 0 || k >= EntryCount(d))
+        return 0;
+    const TJwwEntNo& e = d.EntNo[static_cast<size_t>(k)];
+    if (e.yn != kLine)
+        return 0;
+    const auto* rec = At(d.EntLine, d.EntLineN, e.no);
+    return rec ? rec->CrvNo : 0;
+}
+
+// One line of a block: "pl" before the first line of its curve, "#" after the
+// last, which is the one whose next position pos + 1 holds no line of it.
+bool EmitLineP(TJGdata& d, int32_t i, int32_t pos, int32_t& crv,
+               int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    const auto* rec = At(d.EntLine, d.EntLineN, i);
+    if (!rec)
+        return false;
+    SendLineAttr(d, rec->att, a1, a2, a3, a4, a5);
+    if (rec->CrvNo > 0 && rec->CrvNo != crv) {
+        d.S_PLineStart();
+        crv = rec->CrvNo;
+    }
+    d.S_Attr(rec->att.Attr);
+    d.S_Line(rec->x1, rec->y1, rec->x2, rec->y2);
+    const bool cont = crv > 0 && CurveAt(d, int64_t{pos} + 1) == crv;
+    if (!cont) {
+        if (crv > 0)
+            d.S_PLineEnd();
+        crv = 0;
+    }
+    return cont;
+}
+
+void EmitCircle(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    const auto* rec = At(d.EntCirc, d.EntCircN, i);
+    if (!rec)
+        return;
+    SendLineAttr(d, rec->att, a1, a2, a3, a4, a5);
+    d.S_Attr(rec->att.Attr);
+    d.S_Circle(rec->cx, rec->cy, rec->cr);
+}
+
+void EmitArc(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    const auto* rec = At(d.EntArc, d.EntArcN, i);
+    if (!rec)
+        return;
+    SendLineAttr(d, rec->att, a1, a2, a3, a4, a5);
+    d.S_Attr(rec->att.Attr);
+    d.S_Arc(rec->cx, rec->cy, rec->cr, rec->sa, rec->ea, rec->he, rec->ka);
+}
+
+void EmitText(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7)
+{
+    const auto* rec = At(d.EntText, d.EntTextN, i);
+    if (!rec)
+        return;
+    SendLayer(d, rec->att, a1, a2);
+    SendTextStyle(d, *rec, a6, a7);
+    d.S_Attr(rec->att.Attr);
+    d.S_Text(rec->no, rec->x1, rec->y1, rec->x2, rec->y2, rec->st);
+}
+
+// Steps of points and marks: layer, point colour (rule 7), width, marks.
+void SendPointAttr(TJGdata& d, const TJwwEntAttr& att, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
+{
+    SendLayer(d, att, a1, a2);
+    d.S_PCol(Pick(a3, att.Col), 0);
+    d.S_Wid(Pick(a5, att.Wid));
+    d.S_Attr(att.Attr);
+}
+
+void EmitPnt(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
+{
+    const auto* rec = At(d.EntPnt, d.EntPntN, i);
+    if (!rec)
+        return;
+    SendPointAttr(d, rec->att, a1, a2, a3, a5);
+    d.S_Ten(rec->px, rec->py);
+}
+
+void EmitMark(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
+{
+    const auto* rec = At(d.EntMark, d.EntMarkN, i);
+    if (!rec)
+        return;
+    SendPointAttr(d, rec->att, a1, a2, a3, a5);
+    d.S_Mark(rec->px, rec->py, rec->bai, rec->ang, rec->cod);
+}
+
+void EmitDim(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+             int32_t a5, int32_t a6, int32_t a7)
+{
+    const auto* rec = At(d.EntDim, d.EntDimN, i);
+    if (!rec)
+        return;
+    const TJwwEntLine& lin = rec->lin;
+    const TJwwEntText& txt = rec->txt;
+    SendLayer(d, rec->att, a1, a2);
+    d.S_Col(Pick(a3, lin.att.Col), 0);
+    d.S_Ltp(Pick(a4, lin.att.Ltp), 0);
+    d.S_Wid(Pick(a5, lin.att.Wid));
+    SendTextStyle(d, txt, a6, a7);
+    d.S_Attr(rec->att.Attr);
+    d.S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st);
+}
+
+// Steps of the solids: layer, solid colour (rule 8), the width where the
+// kind has one, marks.
+template <typename T>
+const T* SendSolidAttr(TJGdata& d, const std::vector<T>& list, int32_t count, int32_t i,
+                       int32_t a1, int32_t a2, int32_t a3, int32_t a8, std::optional<int32_t> a5)
+{
+    const auto* rec = At(list, count, i);
+    if (!rec)
+        return nullptr;
+    SendLayer(d, rec->att, a1, a2);
+    SendSolidColour(d, rec->att, rec->Color, a3, a8);
+    if (a5)
+        d.S_Wid(Pick(*a5, rec->att.Wid));
+    d.S_Attr(rec->att.Attr);
+    return rec;
+}
+
+void EmitSld2(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
+{
+    if (const auto* r = SendSolidAttr(d, d.EntSld2, d.EntSld2N, i, a1, a2, a3, a8, a5))
+        d.S_Solid2(r->x1, r->y1, r->x2, r->y2);
+}
+
+void EmitSld3(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    if (const auto* r = SendSolidAttr(d, d.EntSld3, d.EntSld3N, i, a1, a2, a3, a8, std::nullopt))
+        d.S_Solid3(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3);
+}
+
+void EmitSld4(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    if (const auto* r = SendSolidAttr(d, d.EntSld4, d.EntSld4N, i, a1, a2, a3, a8, std::nullopt))
+        d.S_Solid4(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3, r->x4, r->y4);
+}
+
+void EmitSldC(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    if (const auto* r = SendSolidAttr(d, d.EntSldC, d.EntSldCN, i, a1, a2, a3, a8, std::nullopt))
+        d.S_SolidC(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
+}
+
+void EmitSldE(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
+{
+    if (const auto* r = SendSolidAttr(d, d.EntSldE, d.EntSldEN, i, a1, a2, a3, a8, a5))
+        d.S_SolidD(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
+}
+
+void EmitSldO(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    if (const auto* r = SendSolidAttr(d, d.EntSldO, d.EntSldON, i, a1, a2, a3, a8, std::nullopt))
+        d.S_SolidO(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
+}
+
+void EmitSldG(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    if (const auto* r = SendSolidAttr(d, d.EntSldG, d.EntSldGN, i, a1, a2, a3, a8, std::nullopt))
+        d.S_SolidG(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
+}
+
+// Every kind but the line; blocks and unknown codes write nothing.
+void EmitOther(TJGdata& d, const TJwwEntNo& e, const Overrides& o)
+{
+    switch (e.yn) {
+    case kCircle: EmitCircle(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kArc: EmitArc(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kText: EmitText(d, e.no, o.a1, o.a2, o.a6, o.a7); break;
+    case kPnt: EmitPnt(d, e.no, o.a1, o.a2, o.a3, o.a5); break;
+    case kMark: EmitMark(d, e.no, o.a1, o.a2, o.a3, o.a5); break;
+    case kDim: EmitDim(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7); break;
+    case kSld2: EmitSld2(d, e.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
+    case kSld3: EmitSld3(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kSld4: EmitSld4(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kSldC: EmitSldC(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kSldE: EmitSldE(d, e.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
+    case kSldO: EmitSldO(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kSldG: EmitSldG(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    default: break;
+    }
+}
+
+bool EscPoll(int32_t p)
+{
+    return p % kEscPollEvery == 0 && EscPressed();
+}
+
+} // namespace
+
+void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                       int32_t a5, int32_t a6, int32_t a7, int32_t a8)
+{
+    const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    if (Zusun)
+        SendMem(u"bz");
+    const int32_t n = EntryCount(*this);
+    for (int32_t p = 0; p < n; ++p) {
+        if (EscPoll(p)) {
+            StopJwwGaibu();
+            break;
+        }
+        const TJwwEntNo e = EntNo[static_cast<size_t>(p)];
+        if (e.yn == kLine)
+            S_EntLine(e.no, a1, a2, a3, a4, a5);
+        else
+            EmitOther(*this, e, o);
+    }
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+}
+
+// Writes what the walk "every block j = 1 .. highest, each searching the whole
+// order list for its lines" writes, with the lines bucketed by curve number in
+// one pass instead: that walk is quadratic and would freeze the host.
+void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                        int32_t a5, int32_t a6, int32_t a7, int32_t a8)
+{
+    const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    if (Zusun)
+        SendMem(u"bz");
+    int32_t crv = 0;
+    int32_t highest = 0;
+    bool aborted = false;
+
+    // Phase one: everything but the lines of blocks, whose positions are kept.
+    const int32_t n = EntryCount(*this);
+    std::vector<int32_t> blockPos;
+    for (int32_t p = 0; p < n; ++p) {
+        if (EscPoll(p)) {
+            aborted = true;
+            break;
+        }
+        const TJwwEntNo e = EntNo[static_cast<size_t>(p)];
+        if (e.yn != kLine) {
+            EmitOther(*this, e, o);
+        } else if (const int32_t c = CurveAt(*this, p); c > 0) {
+            highest = std::max(highest, c);
+            blockPos.push_back(p);
+        } else {
+            S_EntLineP(e.no, p, crv, a1, a2, a3, a4, a5);
+        }
+    }
+
+    // Phase two: the blocks in increasing curve number, each block's lines in
+    // order. A counting sort groups them; start[j] .. start[j + 1] are block j's.
+    if (!aborted && highest > 0) {
+        std::vector<int32_t> start(static_cast<size_t>(highest) + 2, 0);
+        for (int32_t p : blockPos)
+            ++start[static_cast<size_t>(CurveAt(*this, p)) + 1];
+        for (size_t j = 1; j < start.size(); ++j)
+            start[j] += start[j - 1];
+        std::vector<int32_t> grouped(blockPos.size());
+        std::vector<int32_t> fill(start.begin(), start.end() - 1);
+        for (int32_t p : blockPos)
+            grouped[static_cast<size_t>(fill[static_cast<size_t>(CurveAt(*this, p))]++)] = p;
+
+        for (int32_t j = 1; j <= highest; ++j) {
+            if (EscPressed()) {
+                aborted = true;
+                break;
+            }
+            crv = 0;
+            const auto first = static_cast<size_t>(start[static_cast<size_t>(j)]);
+            const auto last = static_cast<size_t>(start[static_cast<size_t>(j) + 1]);
+            for (size_t k = first; k < last; ++k) {
+                // pos + 1 is the next line of the block, or beyond the end.
+                const int32_t pos = k + 1 < last ? grouped[k + 1] - 1 : n + kPastEnd;
+                S_EntLineP(EntNo[static_cast<size_t>(grouped[k])].no, pos, crv, a1, a2, a3, a4, a5);
+            }
+        }
+    }
+    if (aborted)
+        StopJwwGaibu();
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+}
+
+void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    EmitLine(*this, i, a1, a2, a3, a4, a5);
+}
+
+bool TJGdata::S_EntLineP(int32_t i, int32_t pos, int32_t& crv,
+                         int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    return EmitLineP(*this, i, pos, crv, a1, a2, a3, a4, a5);
+}
+
+void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    EmitCircle(*this, i, a1, a2, a3, a4, a5);
+}
+
+void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    EmitArc(*this, i, a1, a2, a3, a4, a5);
+}
+
+void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7)
+{
+    EmitText(*this, i, a1, a2, a6, a7);
+}
+
+void TJGdata::S_EntPnt(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
+{
+    EmitPnt(*this, i, a1, a2, a3, a5);
+}
+
+void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
+{
+    EmitMark(*this, i, a1, a2, a3, a5);
+}
+
+void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                       int32_t a5, int32_t a6, int32_t a7)
+{
+    EmitDim(*this, i, a1, a2, a3, a4, a5, a6, a7);
+}
+
+void TJGdata::S_EntSld2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
+{
+    EmitSld2(*this, i, a1, a2, a3, a8, a5);
+}
+
+void TJGdata::S_EntSld3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    EmitSld3(*this, i, a1, a2, a3, a8);
+}
+
+void TJGdata::S_EntSld4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    EmitSld4(*this, i, a1, a2, a3, a8);
+}
+
+void TJGdata::S_EntSldC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    EmitSldC(*this, i, a1, a2, a3, a8);
+}
+
+void TJGdata::S_EntSldE(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
+{
+    EmitSldE(*this, i, a1, a2, a3, a8, a5);
+}
+
+void TJGdata::S_EntSldO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    EmitSldO(*this, i, a1, a2, a3, a8);
+}
+
+void TJGdata::S_EntSldG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+{
+    EmitSldG(*this, i, a1, a2, a3, a8);
+}
