@@ -44,4 +44,21 @@ public:
     static int32_t ConvCol(TJGdata& d, int32_t col) { return d.ConvCol(col); }
     static int32_t ConvLtp(TJGdata& d, int32_t ltp) { return d.ConvLtp(ltp); }
     static int32_t ColToRGB(TJGdata& d, int32_t col) { return d.ColToRGB(col); }
+
+    // Per-kind re-emitters.
+    static void S_EntLine(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { d.S_EntLine(i, a1, a2, a3, a4, a5); }
+    static bool S_EntLineP(TJGdata& d, int32_t i, int32_t pos, int32_t& crv, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { return d.S_EntLineP(i, pos, crv, a1, a2, a3, a4, a5); }
+    static void S_EntCircle(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { d.S_EntCircle(i, a1, a2, a3, a4, a5); }
+    static void S_EntArc(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { d.S_EntArc(i, a1, a2, a3, a4, a5); }
+    static void S_EntText(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7) { d.S_EntText(i, a1, a2, a6, a7); }
+    static void S_EntPnt(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) { d.S_EntPnt(i, a1, a2, a3, a5); }
+    static void S_EntMark(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) { d.S_EntMark(i, a1, a2, a3, a5); }
+    static void S_EntDim(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7) { d.S_EntDim(i, a1, a2, a3, a4, a5, a6, a7); }
+    static void S_EntSld2(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5) { d.S_EntSld2(i, a1, a2, a3, a8, a5); }
+    static void S_EntSld3(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSld3(i, a1, a2, a3, a8); }
+    static void S_EntSld4(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSld4(i, a1, a2, a3, a8); }
+    static void S_EntSldC(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSldC(i, a1, a2, a3, a8); }
+    static void S_EntSldE(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5) { d.S_EntSldE(i, a1, a2, a3, a8, a5); }
+    static void S_EntSldO(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSldO(i, a1, a2, a3, a8); }
+    static void S_EntSldG(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSldG(i, a1, a2, a3, a8); }
 };
