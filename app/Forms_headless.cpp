@@ -1,0 +1,138 @@
+// The headless backend of the form layer: the same events and the same run,
+// without any window. Showing the main form runs its show handler; since
+// nobody can press a button afterwards, the form then closes as by its close
+// box. Errors go to standard error and make the exit status non-zero.
+#include "Forms.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace forms {
+
+struct TForm::Impl {};
+struct TApplication::Impl {};
+
+namespace {
+
+// The executable's full path: /proc/self/exe where there is one, else
+// argv[0] made absolute.
+std::u16string ExecutablePath(const char* argv0)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            break;
+        if (static_cast<size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(n));
+            return Utf8ToUtf16(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    if (argv0 == nullptr)
+        return {};
+    std::string resolved(PATH_MAX, '\0');
+    if (realpath(argv0, resolved.data()) != nullptr) {
+        resolved.resize(std::char_traits<char>::length(resolved.c_str()));
+        return Utf8ToUtf16(resolved);
+    }
+    return Utf8ToUtf16(argv0);
+}
+
+} // namespace
+
+std::u16string_view PathDelimiters()
+{
+    return u"/";
+}
+
+// ---- TForm ------------------------------------------------------------------
+
+TForm::TForm(TApplication& Owner) : application_(Owner) {}
+
+TForm::~TForm() = default;
+
+int32_t TForm::Left() const
+{
+    return left_;
+}
+
+int32_t TForm::Top() const
+{
+    return top_;
+}
+
+void TForm::SetLeft(int32_t value)
+{
+    left_ = value;
+}
+
+void TForm::SetTop(int32_t value)
+{
+    top_ = value;
+}
+
+TWindowState TForm::WindowState() const
+{
+    return windowState_;
+}
+
+void TForm::SetWindowState(TWindowState value)
+{
+    windowState_ = value;
+}
+
+void TForm::ShowWindowImpl()
+{
+    RunShowHandler();
+    Close();
+}
+
+void TForm::HideWindowImpl() {}
+
+// ---- TApplication -----------------------------------------------------------
+
+TApplication::TApplication(int argc, char* argv[])
+    : exeName_(ExecutablePath(argc > 0 ? argv[0] : nullptr))
+{
+    for (int i = 1; i < argc; ++i)
+        params_.push_back(Utf8ToUtf16(argv[i]));
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    // Nothing to prepare without a window system.
+}
+
+int TApplication::Run()
+{
+    if (mainForm_ != nullptr && !terminated_) {
+        try {
+            mainForm_->Show();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    }
+    return exitCode_;
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+}
+
+void TApplication::HandleException(const std::exception_ptr& error)
+{
+    const std::string text = Utf16ToUtf8(Title.empty() ? ExceptionText(error) : Title + u": " + ExceptionText(error));
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    exitCode_ = EXIT_FAILURE;
+}
+
+} // namespace forms
