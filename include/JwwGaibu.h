@@ -282,6 +282,7 @@ public:
 
 private:
     friend class TJGdataTestPeer;
+    friend class TJwwReader;        // the record handlers of the reader (JwwRead.cpp)
 
     // Working attribute state: while reading, the attributes of the next
     // entity (the flags: first record of its kind not seen yet); during

@@ -1,1 +1,829 @@
-// Placeholder until this concern lands.
+// Reading the exchange file: the tokens of each record, the matching order of
+// its first token, and every record the host writes.
+#include "JwwGaibu.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ListGrowth.h"
+#include "MyFunc.h"
+#include "TextFile.h"
+#include "Tokenizer.h"
+
+using jwwgaibu::AppendSlot;
+using jwwgaibu::TTokenizer;
+
+namespace {
+
+struct TPoint {
+    double x, y;
+};
+
+// Corners closer than this in x and in y are one corner of a solid.
+constexpr double kSameCorner = 1e-12;
+
+bool Same(TPoint a, TPoint b)
+{
+    return std::fabs(a.x - b.x) <= kSameCorner && std::fabs(a.y - b.y) <= kSameCorner;
+}
+
+} // namespace
+
+// Interprets the records of one exchange file, one at a time, for the object
+// it fills. The token storage is kept from one record to the next.
+class TJwwReader {
+public:
+    explicit TJwwReader(TJGdata& d) : d_(d) {}
+
+    // Splits line into tokens and applies the first row of the matching
+    // order that takes it; a record no row takes changes nothing.
+    void Record(std::u16string_view line);
+
+    // The handlers of the rows. alt is the index of the key alternative that
+    // matched (the text kind of a text record, the bit of a mark).
+    void FileName(int32_t alt);
+    void AxisAngle(int32_t alt);
+    void GroupScales(int32_t alt);
+    void SheetSize(int32_t alt);
+    void KindWidths(int32_t alt);
+    void KindHeights(int32_t alt);
+    void KindSpacings(int32_t alt);
+    void KindColours(int32_t alt);
+    void SheetMark(int32_t alt);
+    void Area(int32_t alt);
+    void ColourValues(int32_t alt);
+    void GroupName(int32_t alt);
+    void LayerName(int32_t alt);
+    void Group(int32_t alt);
+    void Layer(int32_t alt);
+    void Colour(int32_t alt);
+    void LineType(int32_t alt);
+    void LineWidth(int32_t alt);
+    void Font(int32_t alt);
+    void TextKind(int32_t alt);
+    void TextCode(int32_t alt);
+    void EntityMark(int32_t alt);
+    void PointColour(int32_t alt);
+    void PolylineStart(int32_t alt);
+    void DimensionStart(int32_t alt);
+    void GroupEnd(int32_t alt);
+    void IndicatedPoint(int32_t alt);
+    void NextPointNo(int32_t alt);
+    void Circle(int32_t alt);
+    void Arc(int32_t alt);
+    void Text(int32_t alt);
+    void Point(int32_t alt);
+    void Mark(int32_t alt);
+    void Block(int32_t alt);
+    void Solid2(int32_t alt);
+    void Solid3(int32_t alt);
+    void Solid4(int32_t alt);
+    void SolidC(int32_t alt);
+    void SolidE(int32_t alt);
+    void SolidO(int32_t alt);
+    void SolidG(int32_t alt);
+    void Line(int32_t alt);
+
+private:
+    double Float(int32_t i) const { return ToFloat(t_[i]); }
+    int32_t Int(int32_t i) const { return ToInt(t_[i]); }
+    TPoint Pt(int32_t i) const { return {Float(i), Float(i + 1)}; }
+
+    // t0 without the key's first n characters.
+    std::u16string KeyRest(int32_t n) const { return SubStrFrom(t_[0], n); }
+    // The hexadecimal digit right after a two-letter key; 0 when there is none.
+    int32_t KeyDigit() const;
+    // The name of an "lgn" or "lyn" record: its tokens joined by one blank.
+    std::u16string Name() const;
+
+    template <typename T>
+    T& Append(int32_t code, std::vector<T>& list, int32_t& count);
+    void FillText(TJwwEntText& e, int32_t no);
+    template <typename T>
+    void FillSolidC(T& e);
+    void AddSolid2(TPoint p1, TPoint p2);
+    void AddSolid3(TPoint p1, TPoint p2, TPoint p3);
+    void AddSolid4(TPoint p1, TPoint p2, TPoint p3, TPoint p4);
+    // An entity record consumes the marks and the point number and ends a
+    // polyline or dimension in progress.
+    void EndEntity();
+
+    TJGdata& d_;
+    TTokenizer t_;
+};
+
+namespace {
+
+enum class TKeyTest : uint8_t {
+    Equal,     // t0 is the key
+    Prefix,    // t0 begins with the key
+    Contains,  // the key occurs in t0
+    None,      // any t0
+};
+
+using THandler = void (TJwwReader::*)(int32_t alt);
+
+struct TRow {
+    std::u16string_view keys; // alternatives separated by '|'
+    TKeyTest test;
+    int32_t minCount;         // the record's count of tokens must lie in
+    int32_t maxCount;         // minCount .. maxCount
+    THandler handler;
+};
+
+constexpr int32_t kAny = TTokenizer::kMaxTokens;
+
+using R = TJwwReader;
+using enum TKeyTest;
+
+// The matching order: the first row whose key test and count both hold takes
+// the record. A row whose key matches but whose count does not lets the
+// record fall through to the rows below.
+constexpr TRow kRows[] = {
+    //  keys                              test      count      handler
+    {u"file=",                            Contains, 1, kAny,   &R::FileName},        //  1
+    {u"hk",                               Equal,    2, kAny,   &R::AxisAngle},       //  2
+    {u"hs",                               Equal,    17, kAny,  &R::GroupScales},     //  3
+    {u"hzs",                              Equal,    3, kAny,   &R::SheetSize},       //  4
+    {u"hcw",                              Equal,    11, kAny,  &R::KindWidths},      //  5
+    {u"hch",                              Equal,    11, kAny,  &R::KindHeights},     //  6
+    {u"hcd",                              Equal,    11, kAny,  &R::KindSpacings},    //  7
+    {u"hcc",                              Equal,    11, kAny,  &R::KindColours},     //  8
+    {u"bz",                               Equal,    1, kAny,   &R::SheetMark},       //  9
+    {u"hn",                               Equal,    5, kAny,   &R::Area},            // 10
+    {u"hrgb",                             Equal,    9, kAny,   &R::ColourValues},    // 11
+    {u"lgn",                              Prefix,   1, kAny,   &R::GroupName},       // 12
+    {u"lyn",                              Prefix,   1, kAny,   &R::LayerName},       // 13
+    {u"lg",                               Prefix,   1, kAny,   &R::Group},           // 14
+    {u"ly",                               Prefix,   1, kAny,   &R::Layer},           // 15
+    {u"lc",                               Prefix,   1, kAny,   &R::Colour},          // 16
+    {u"lt",                               Prefix,   1, kAny,   &R::LineType},        // 17
+    {u"lw",                               Prefix,   1, kAny,   &R::LineWidth},       // 18
+    {u"cn$",                              Prefix,   1, kAny,   &R::Font},            // 19
+    {u"cn",                               Prefix,   1, kAny,   &R::TextKind},        // 20
+    {u"cc",                               Prefix,   1, kAny,   &R::TextCode},        // 21
+    {u"z1|z2|z3|z4|z5",                   Equal,    1, kAny,   &R::EntityMark},      // 22
+    {u"pn",                               Prefix,   1, kAny,   &R::PointColour},     // 23
+    {u"pl",                               Equal,    1, kAny,   &R::PolylineStart},   // 24
+    {u"msg",                              Equal,    1, kAny,   &R::DimensionStart},  // 25
+    {u"#",                                Equal,    1, kAny,   &R::GroupEnd},        // 26
+    {u"hp",                               Prefix,   3, kAny,   &R::IndicatedPoint},  // 27
+    {u"hhp",                              Prefix,   1, kAny,   &R::NextPointNo},     // 28
+    {u"ci",                               Equal,    4, 4,      &R::Circle},          // 29
+    {u"ci",                               Equal,    8, kAny,   &R::Arc},             // 30
+    {u"ch|cv|cs|cr|co|cp|ct|ck|cz|c2",    Equal,    6, kAny,   &R::Text},            // 31
+    {u"pt",                               Equal,    3, 3,      &R::Point},           // 32
+    {u"pt",                               Equal,    6, kAny,   &R::Mark},            // 33
+    {u"BL",                               Equal,    4, kAny,   &R::Block},           // 34
+    {u"sl",                               Equal,    5, 5,      &R::Solid2},          // 35
+    {u"sl",                               Equal,    7, 7,      &R::Solid3},          // 36
+    {u"sl",                               Equal,    9, kAny,   &R::Solid4},          // 37
+    {u"sc",                               Equal,    9, kAny,   &R::SolidC},          // 38
+    {u"se",                               Equal,    9, kAny,   &R::SolidE},          // 39
+    {u"so",                               Equal,    9, kAny,   &R::SolidO},          // 40
+    {u"sg",                               Equal,    9, kAny,   &R::SolidG},          // 41
+    {u"",                                 None,     4, 4,      &R::Line},            // 42
+};
+static_assert(std::size(kRows) == 42);
+
+// The text kind of the "cs" key in row 31: the kind of a dimension's text.
+constexpr int32_t kDimensionText = 2;
+
+// Kind codes of the order list.
+enum TKind : int32_t {
+    kLine = 1, kCircle, kArc, kText, kPoint, kMark, kDim, kBlock,
+    kSolid2, kSolid3, kSolid4, kSolidC, kSolidE, kSolidO, kSolidG,
+};
+
+bool Passes(TKeyTest test, std::u16string_view t0, std::u16string_view key)
+{
+    switch (test) {
+    case Equal: return t0 == key;
+    case Prefix: return t0.starts_with(key);
+    case Contains: return t0.find(key) != std::u16string_view::npos;
+    case None: return true;
+    }
+    return false;
+}
+
+// Index of the first of the row's key alternatives that t0 passes, or -1.
+int32_t MatchKey(const TRow& row, std::u16string_view t0)
+{
+    std::u16string_view keys = row.keys;
+    for (int32_t alt = 0;; ++alt) {
+        const size_t bar = keys.find(u'|');
+        if (Passes(row.test, t0, keys.substr(0, bar)))
+            return alt;
+        if (bar == std::u16string_view::npos)
+            return -1;
+        keys.remove_prefix(bar + 1);
+    }
+}
+
+// The first record of a kind also gives the host's current value: true once,
+// while the kind's flag is still set.
+bool First(bool& flag)
+{
+    return std::exchange(flag, false);
+}
+
+// Stores value at index i of a table, or nothing when i lies outside it.
+template <typename T>
+void Store(std::vector<T>& table, int64_t i, T value)
+{
+    if (i >= 0 && static_cast<uint64_t>(i) < table.size())
+        table[static_cast<size_t>(i)] = std::move(value);
+}
+
+// Grows a list the way AppendSlot would, before any count moves, so that a
+// failed allocation leaves every count matching its list.
+template <typename T>
+void MakeRoom(std::vector<T>& list, int32_t count)
+{
+    const auto room = static_cast<size_t>(count) + 1000;
+    if (count % 1000 == 0 && list.size() < room)
+        list.resize(room);
+}
+
+struct TSuffix {
+    std::u16string_view text;
+    int32_t sta;
+};
+
+// Suffixes of an indicated point's number; a later one found overrides an
+// earlier one.
+constexpr TSuffix kPointSuffixes[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
+
+// Suffixes of the point number of an "hhp" record.
+constexpr std::u16string_view kNextPointSuffixes[] = {u"ln", u"ci", u"ch"};
+
+} // namespace
+
+void TJwwReader::Record(std::u16string_view line)
+{
+    t_.Split(line);
+    const int32_t n = t_.Count();
+    if (n == 0)
+        return;
+    for (const TRow& row : kRows) {
+        if (n < row.minCount || n > row.maxCount)
+            continue;
+        const int32_t alt = MatchKey(row, t_[0]);
+        if (alt >= 0) {
+            (this->*row.handler)(alt);
+            return;
+        }
+    }
+}
+
+int32_t TJwwReader::KeyDigit() const
+{
+    std::u16string digit(1, u'$');
+    digit += CharAt(t_[0], 2);
+    const int32_t b = ToInt(digit);
+    return b >= 0 && b <= 15 ? b : 0;
+}
+
+std::u16string TJwwReader::Name() const
+{
+    std::u16string name = KeyRest(3);
+    for (int32_t i = 1; i < t_.Count(); ++i) {
+        name += u' ';
+        name += t_[i];
+    }
+    return name;
+}
+
+template <typename T>
+T& TJwwReader::Append(int32_t code, std::vector<T>& list, int32_t& count)
+{
+    MakeRoom(d_.EntNo, d_.EntN);
+    MakeRoom(list, count);
+    d_.AddEntNo(code, count);
+    T& e = AppendSlot(list, count);
+    d_.MakeEntAttr(e.att);
+    return e;
+}
+
+void TJwwReader::EndEntity()
+{
+    d_.w_Attr = 0;
+    d_.w_IPNo = 0;
+    d_.w_CrvFl = false;
+    d_.w_DimFl = false;
+}
+
+// ---- Header records --------------------------------------------------------
+
+void TJwwReader::FileName(int32_t)
+{
+    // The equals sign stopped the splitting: t0 holds the rest of the line.
+    d_.ZumenFile = KeyRest(5);
+}
+
+void TJwwReader::AxisAngle(int32_t)
+{
+    d_.Jikukaku = Float(1);
+}
+
+void TJwwReader::GroupScales(int32_t)
+{
+    for (int32_t k = 0; k < 16; ++k)
+        d_.LGrpScale[static_cast<size_t>(k)] = Float(k + 1);
+}
+
+void TJwwReader::SheetSize(int32_t)
+{
+    d_.ZumenXsize = Float(1);
+    d_.ZumenYsize = Float(2);
+}
+
+void TJwwReader::KindWidths(int32_t)
+{
+    for (int32_t k = 1; k <= 10; ++k)
+        d_.Mojisyu[static_cast<size_t>(k)].mw = Float(k);
+}
+
+void TJwwReader::KindHeights(int32_t)
+{
+    for (int32_t k = 1; k <= 10; ++k)
+        d_.Mojisyu[static_cast<size_t>(k)].mh = Float(k);
+}
+
+void TJwwReader::KindSpacings(int32_t)
+{
+    for (int32_t k = 1; k <= 10; ++k)
+        d_.Mojisyu[static_cast<size_t>(k)].md = Float(k);
+}
+
+void TJwwReader::KindColours(int32_t)
+{
+    for (int32_t k = 1; k <= 10; ++k)
+        d_.Mojisyu[static_cast<size_t>(k)].mc = Int(k);
+}
+
+void TJwwReader::SheetMark(int32_t)
+{
+    d_.Zusun = true;
+}
+
+void TJwwReader::Area(int32_t)
+{
+    d_.AreaX1 = Float(1);
+    d_.AreaY1 = Float(2);
+    d_.AreaX2 = Float(3);
+    d_.AreaY2 = Float(4);
+}
+
+void TJwwReader::ColourValues(int32_t)
+{
+    // Values beyond the table's 356 entries are ignored.
+    const auto last = static_cast<int32_t>(d_.RGB.size()) - 1;
+    for (int32_t k = 1; k < t_.Count() && k <= last; ++k)
+        d_.RGB[static_cast<size_t>(k)] = Int(k);
+}
+
+// ---- Layer names -----------------------------------------------------------
+
+void TJwwReader::GroupName(int32_t)
+{
+    Store(d_.LGrpName, d_.w_LGrp, Name());
+}
+
+void TJwwReader::LayerName(int32_t)
+{
+    Store(d_.LayName, int64_t{d_.w_LGrp} * 16 + d_.w_Lay, Name());
+}
+
+// ---- Attribute records -----------------------------------------------------
+
+void TJwwReader::Group(int32_t)
+{
+    const int32_t b = KeyDigit();
+    if (First(d_.w_FlgLGrp))
+        d_.CurLGrp = b;
+    d_.w_LGrp = b;
+    if (t_.Count() >= 2)
+        Store(d_.LGrpStat, b, Int(1));
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::Layer(int32_t)
+{
+    const int32_t b = KeyDigit();
+    if (First(d_.w_FlgLay))
+        d_.CurLay = b;
+    d_.w_Lay = b;
+    if (t_.Count() >= 2)
+        Store(d_.LayStat, int64_t{d_.w_LGrp} * 16 + b, Int(1));
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::Colour(int32_t)
+{
+    const int32_t b = ToInt(KeyRest(2));
+    if (First(d_.w_FlgCol))
+        d_.CurCol = b;
+    d_.w_Col = b;
+    // Colour 10 carries the solid colour value.
+    if (b == 10 && t_.Count() >= 2)
+        d_.w_SlCol = Int(1);
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::LineType(int32_t)
+{
+    const int32_t b = ToInt(KeyRest(2));
+    if (First(d_.w_FlgLtp))
+        d_.CurLtp = b;
+    d_.w_Ltp = b;
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::LineWidth(int32_t)
+{
+    const int32_t b = ToInt(KeyRest(2));
+    if (First(d_.w_FlgWid))
+        d_.CurWid = b;
+    d_.w_Wid = b;
+    d_.WidF = true;
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::Font(int32_t)
+{
+    std::u16string f = KeyRest(3);
+    if (d_.CurFont.empty())
+        d_.CurFont = f;
+    d_.w_Font = std::move(f);
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::TextKind(int32_t)
+{
+    const int32_t b = ToInt(KeyRest(2));
+    // Kind 0 gives its own width, height, spacing and colour.
+    const bool sized = b == 0 && t_.Count() >= 5;
+    if (First(d_.w_FlgMjs)) {
+        d_.CurMjs = b;
+        if (sized) {
+            d_.CurMjsW = Float(1);
+            d_.CurMjsH = Float(2);
+            d_.CurMjsD = Float(3);
+            d_.CurMjsC = Int(4);
+        }
+    }
+    d_.w_Mjs = b;
+    if (sized) {
+        d_.w_MjsW = Float(1);
+        d_.w_MjsH = Float(2);
+        d_.w_MjsD = Float(3);
+        d_.w_MjsC = Int(4);
+    }
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::TextCode(int32_t)
+{
+    // One character only: "cc12" is code 1.
+    const int32_t b = ToInt(CharAt(t_[0], 2));
+    d_.w_Mbs = b >= 0 && b <= 8 ? b : 0;
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::EntityMark(int32_t alt)
+{
+    d_.w_Attr |= 1 << alt;
+}
+
+void TJwwReader::PointColour(int32_t)
+{
+    d_.w_PtCol = ToInt(KeyRest(2));
+    d_.w_CrvFl = false;
+}
+
+// ---- Grouping records ------------------------------------------------------
+
+void TJwwReader::PolylineStart(int32_t)
+{
+    ++d_.w_CrvNo;
+    d_.w_CrvFl = true;
+    d_.w_DimFl = false;
+}
+
+void TJwwReader::DimensionStart(int32_t)
+{
+    d_.w_DimFl = true;
+    d_.w_CrvFl = false;
+}
+
+void TJwwReader::GroupEnd(int32_t)
+{
+    d_.w_CrvFl = false;
+    d_.w_DimFl = false;
+}
+
+// ---- Indicated points ------------------------------------------------------
+
+void TJwwReader::IndicatedPoint(int32_t)
+{
+    // "hp", the number, an optional suffix: hp3, hp3-, hp12ci.
+    const std::u16string& t0 = t_[0];
+    std::u16string number = KeyRest(2);
+    int32_t sta = 0;
+    for (const TSuffix& s : kPointSuffixes) {
+        const size_t r = t0.find(s.text);
+        if (r != std::u16string::npos) {
+            number = SubStr(t0, 2, static_cast<int32_t>(r) - 2);
+            sta = s.sta;
+        }
+    }
+    const int32_t n = ToInt(number);
+    if (n < 1 || n > 99 || static_cast<size_t>(n) >= d_.IPoints.size())
+        return;
+    d_.IPoints[static_cast<size_t>(n)] = TJwwIndPoint{true, Float(1), Float(2), sta};
+    ++d_.IPointN;
+}
+
+void TJwwReader::NextPointNo(int32_t)
+{
+    // "hhp", the number, an optional suffix; "-" is no suffix here.
+    const std::u16string& t0 = t_[0];
+    auto f = static_cast<int32_t>(t0.size());
+    for (std::u16string_view s : kNextPointSuffixes) {
+        const size_t r = t0.find(s);
+        if (r != std::u16string::npos && r >= 3)
+            f = static_cast<int32_t>(r) - 3;
+    }
+    d_.w_IPNo = ToInt(SubStr(t0, 3, f));
+}
+
+// ---- Entity records --------------------------------------------------------
+
+void TJwwReader::Circle(int32_t)
+{
+    auto& e = Append(kCircle, d_.EntCirc, d_.EntCircN);
+    e.cx = Float(1);
+    e.cy = Float(2);
+    e.cr = Float(3);
+    EndEntity();
+}
+
+void TJwwReader::Arc(int32_t)
+{
+    auto& e = Append(kArc, d_.EntArc, d_.EntArcN);
+    e.cx = Float(1);
+    e.cy = Float(2);
+    e.cr = Float(3);
+    e.sa = Float(4);
+    e.ea = Float(5);
+    e.he = Float(6);
+    e.ka = Float(7);
+    EndEntity();
+}
+
+void TJwwReader::FillText(TJwwEntText& e, int32_t no)
+{
+    d_.MakeEntAttr(e.att);
+    e.no = no;
+    e.cc = d_.w_Mbs;
+    e.cn = d_.w_Mjs;
+    if (e.cn >= 1 && e.cn <= 10) {
+        const TJwwMojisyu& m = d_.Mojisyu[static_cast<size_t>(e.cn)];
+        e.mw = m.mw;
+        e.mh = m.mh;
+        e.md = m.md;
+        e.att.Col = m.mc;
+    } else {
+        e.mw = d_.w_MjsW;
+        e.mh = d_.w_MjsH;
+        e.md = d_.w_MjsD;
+        e.att.Col = d_.w_MjsC;
+    }
+    e.x1 = Float(1);
+    e.y1 = Float(2);
+    e.x2 = Float(3);
+    e.y2 = Float(4);
+    e.fo = d_.w_Font;
+    e.st = t_[5];
+}
+
+void TJwwReader::Text(int32_t alt)
+{
+    if (d_.w_DimFl && alt == kDimensionText) {
+        // The text of a dimension: the line read after "msg" becomes its line.
+        auto& e = Append(kDim, d_.EntDim, d_.EntDimN);
+        e.lin = d_.EntSunLine;
+        e.lin.CrvNo = 0;
+        FillText(e.txt, kDimensionText);
+    } else {
+        FillText(Append(kText, d_.EntText, d_.EntTextN), alt);
+    }
+    EndEntity();
+}
+
+void TJwwReader::Point(int32_t)
+{
+    auto& e = Append(kPoint, d_.EntPnt, d_.EntPntN);
+    e.att.Col = d_.w_PtCol;
+    e.px = Float(1);
+    e.py = Float(2);
+    EndEntity();
+}
+
+void TJwwReader::Mark(int32_t)
+{
+    auto& e = Append(kMark, d_.EntMark, d_.EntMarkN);
+    e.att.Col = d_.w_PtCol;
+    e.px = Float(1);
+    e.py = Float(2);
+    e.bai = Float(3);
+    e.ang = Float(4);
+    e.cod = Int(5);
+    EndEntity();
+}
+
+void TJwwReader::Block(int32_t)
+{
+    auto& e = Append(kBlock, d_.EntBlk, d_.EntBlkN);
+    e.px = Float(1);
+    e.py = Float(2);
+    e.nam = t_[3];
+    EndEntity();
+}
+
+void TJwwReader::AddSolid2(TPoint p1, TPoint p2)
+{
+    auto& e = Append(kSolid2, d_.EntSld2, d_.EntSld2N);
+    e.Color = d_.w_SlCol;
+    e.x1 = p1.x;
+    e.y1 = p1.y;
+    e.x2 = p2.x;
+    e.y2 = p2.y;
+}
+
+void TJwwReader::AddSolid3(TPoint p1, TPoint p2, TPoint p3)
+{
+    auto& e = Append(kSolid3, d_.EntSld3, d_.EntSld3N);
+    e.Color = d_.w_SlCol;
+    e.x1 = p1.x;
+    e.y1 = p1.y;
+    e.x2 = p2.x;
+    e.y2 = p2.y;
+    e.x3 = p3.x;
+    e.y3 = p3.y;
+}
+
+void TJwwReader::AddSolid4(TPoint p1, TPoint p2, TPoint p3, TPoint p4)
+{
+    auto& e = Append(kSolid4, d_.EntSld4, d_.EntSld4N);
+    e.Color = d_.w_SlCol;
+    e.x1 = p1.x;
+    e.y1 = p1.y;
+    e.x2 = p2.x;
+    e.y2 = p2.y;
+    e.x3 = p3.x;
+    e.y3 = p3.y;
+    e.x4 = p4.x;
+    e.y4 = p4.y;
+}
+
+void TJwwReader::Solid2(int32_t)
+{
+    // Stored as written, even when its corners coincide.
+    AddSolid2(Pt(1), Pt(3));
+    EndEntity();
+}
+
+void TJwwReader::Solid3(int32_t)
+{
+    const TPoint p1 = Pt(1), p2 = Pt(3), p3 = Pt(5);
+    if (Same(p1, p2))
+        AddSolid2(p1, p3);
+    else if (Same(p2, p3))
+        AddSolid2(p1, p2);
+    else
+        AddSolid3(p1, p2, p3);
+    EndEntity();
+}
+
+void TJwwReader::Solid4(int32_t)
+{
+    // Coinciding corners reduce the solid; the first rule that holds wins.
+    const TPoint p1 = Pt(1), p2 = Pt(3), p3 = Pt(5), p4 = Pt(7);
+    if (Same(p1, p2) && Same(p1, p3))
+        AddSolid2(p1, p4);
+    else if (Same(p2, p3) && Same(p2, p4))
+        AddSolid2(p1, p2);
+    else if (Same(p1, p2) && Same(p3, p4))
+        AddSolid2(p1, p3);
+    else if (Same(p4, p1) || Same(p4, p2) || Same(p4, p3))
+        AddSolid3(p1, p2, p3);
+    else if (Same(p3, p1) || Same(p3, p2))
+        AddSolid3(p1, p2, p4);
+    else if (Same(p2, p1))
+        AddSolid3(p1, p3, p4);
+    else
+        AddSolid4(p1, p2, p3, p4);
+    EndEntity();
+}
+
+template <typename T>
+void TJwwReader::FillSolidC(T& e)
+{
+    e.Color = d_.w_SlCol;
+    e.cx = Float(1);
+    e.cy = Float(2);
+    e.cr = Float(3);
+    e.he = Float(4);
+    e.ka = Float(5);
+    e.sa = Float(6);
+    e.da = Float(7);
+}
+
+void TJwwReader::SolidC(int32_t)
+{
+    auto& e = Append(kSolidC, d_.EntSldC, d_.EntSldCN);
+    FillSolidC(e);
+    e.fl = Int(8);
+    EndEntity();
+}
+
+void TJwwReader::SolidE(int32_t)
+{
+    auto& e = Append(kSolidE, d_.EntSldE, d_.EntSldEN);
+    FillSolidC(e);
+    e.fl = Int(8);
+    EndEntity();
+}
+
+void TJwwReader::SolidO(int32_t)
+{
+    auto& e = Append(kSolidO, d_.EntSldO, d_.EntSldON);
+    FillSolidC(e);
+    e.ri = Float(8);
+    EndEntity();
+}
+
+void TJwwReader::SolidG(int32_t)
+{
+    auto& e = Append(kSolidG, d_.EntSldG, d_.EntSldGN);
+    FillSolidC(e);
+    e.ri = Float(8);
+    EndEntity();
+}
+
+void TJwwReader::Line(int32_t)
+{
+    TJwwEntLine* l = nullptr;
+    if (d_.w_DimFl) {
+        // The line of a dimension waits for its text; it is no entity.
+        l = &d_.EntSunLine;
+        d_.MakeEntAttr(l->att);
+        l->CrvNo = 0;
+    } else {
+        l = &Append(kLine, d_.EntLine, d_.EntLineN);
+        l->CrvNo = d_.w_CrvFl ? d_.w_CrvNo : 0;
+    }
+    l->x1 = Float(0);
+    l->y1 = Float(1);
+    l->x2 = Float(2);
+    l->y2 = Float(3);
+    // A polyline or dimension in progress goes on.
+    d_.w_Attr = 0;
+    d_.w_IPNo = 0;
+}
+
+// ---- TJGdata ---------------------------------------------------------------
+
+bool TJGdata::OpenTempFile(const std::u16string& fn)
+{
+    MojiCode = false;
+    auto enc = jwwgaibu::TextEncoding::Ansi;
+    try {
+        if (!FileExistsSafe(fn))
+            return false;
+        TJwwReader reader(*this);
+        const bool loaded = jwwgaibu::ForEachFileLine(
+            fn, enc, [&reader](std::u16string_view line) { reader.Record(line); });
+        MojiCode = loaded && enc == jwwgaibu::TextEncoding::Utf8;
+        return loaded;
+    } catch (const std::exception&) {
+        // Out of memory: what was read stays, and the file is written back in
+        // the encoding it came in.
+        MojiCode = enc == jwwgaibu::TextEncoding::Utf8;
+        return false;
+    }
+}
+
+void TJGdata::ParseTempFile(const std::u16string& s)
+{
+    TJwwReader reader(*this);
+    reader.Record(s);
+}
