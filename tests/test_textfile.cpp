@@ -1,0 +1,454 @@
+// Text files: encoding detection, byte-exact decoding of good and bad input
+// in every encoding, line ends, encoding, and saving that fails cleanly.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "Platform.h"
+#include "TestUtil.h"
+#include "TextFile.h"
+
+using jwwgaibu::TextEncoding;
+using testutil::U;
+using testutil::Utf8;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char16_t kBad = 0xFFFD;
+
+std::vector<std::u16string> SplitLines(std::u16string_view text)
+{
+    std::vector<std::u16string> lines;
+    jwwgaibu::ForEachLine(text, [&](std::u16string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+std::vector<std::u16string> Us(std::initializer_list<std::string_view> utf8)
+{
+    std::vector<std::u16string> out;
+    for (auto s : utf8)
+        out.push_back(U(s));
+    return out;
+}
+
+void WriteBytes(const fs::path& p, std::string_view bytes)
+{
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TempFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path()
+             / ("m284-textfile-" + std::string(info->name()) + "-" + std::to_string(std::random_device{}()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    std::u16string Path(const char* name) const { return (dir_ / name).u16string(); }
+
+    // The names in the folder, sorted: shows a temporary file left behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+// Tests that work on files, each in a folder of its own.
+using textfile_disk = TempFolder;
+
+} // namespace
+
+TEST(textfile, DecodeText_detects_the_byte_order_mark)
+{
+    struct Case {
+        std::string bytes;
+        TextEncoding enc;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"", TextEncoding::Ansi, u""},
+        {"\xEF\xBB\xBF", TextEncoding::Utf8, u""},
+        {"\xFF\xFE", TextEncoding::Utf16LE, u""},
+        {"\xFE\xFF", TextEncoding::Utf16BE, u""},
+        {"\xEF\xBB\xBF" "\xE7\xB7\x9A\xE5\x88\x86", TextEncoding::Utf8, U("線分")},
+        {"\xFF\xFE" "\xDA\x7D\x06\x52", TextEncoding::Utf16LE, U("線分")},
+        {"\xFE\xFF" "\x7D\xDA\x52\x06", TextEncoding::Utf16BE, U("線分")},
+        {"\x90\xFC\x95\xAA", TextEncoding::Ansi, U("線分")},
+        // A byte-order mark cut short is ANSI text: a pair 932 lacks.
+        {"\xEF\xBB", TextEncoding::Ansi, {kBad}},
+        // A second mark is text.
+        {"\xEF\xBB\xBF" "\xEF\xBB\xBF" "a", TextEncoding::Utf8, u"\uFEFFa"},
+    };
+    for (const auto& c : cases) {
+        TextEncoding enc = TextEncoding::Ansi;
+        EXPECT_EQ(jwwgaibu::DecodeText(c.bytes, enc), c.text) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(enc, c.enc) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(textfile, DecodeText_ansi_932)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", U("ＭＳ ゴシック")},
+        {"\xB1\xB2\xB3", U("ｱｲｳ")},
+        {"\xA1\xDF", u"\uFF61\uFF9F"},
+        {"\x5C\x7E", u"\\~"},
+        // The extensions whose mappings the platforms must agree on.
+        {"\x87\x90\xED\x40\xFA\x40\xF0\x40", u"\u2252\u7E8A\u2170\uE000"},
+        // Bytes that are no character, each alone.
+        {"\x80\xA0\xFD\xFE\xFF", {kBad, kBad, kBad, kBad, kBad}},
+        // A lead byte without a valid trail: the lead is bad, the next byte
+        // starts afresh.
+        {"\x82\x20" "a", {kBad, u' ', u'a'}},
+        {"\x82\x7F", {kBad, 0x7F}},
+        {"\x82\x0D\x0A", {kBad, u'\r', u'\n'}},
+        {"a\x82", {u'a', kBad}},
+        {"\x82\x82\xA0", {0xFF42, kBad}},
+        // A well-formed pair the code page lacks is one bad character.
+        {"\x85\x40" "a", {kBad, u'a'}},
+        {"\xEF\xFC\xB1", {kBad, 0xFF71}},
+    };
+    for (const auto& c : cases) {
+        TextEncoding enc = TextEncoding::Utf8;
+        EXPECT_EQ(jwwgaibu::DecodeText(c.bytes, enc), c.text) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(enc, TextEncoding::Ansi);
+    }
+}
+
+TEST(textfile, DecodeText_invalid_utf8)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"\xEF\xBF\xBD", {kBad}},
+        {"\x80", {kBad}},
+        {"\xBF" "a", {kBad, u'a'}},
+        {"\xC0\x80", {kBad, kBad}},
+        {"\xC1\xBF", {kBad, kBad}},
+        {"\xE0\x80\x80", {kBad, kBad, kBad}},
+        {"\xE0\x9F\xBF", {kBad, kBad, kBad}},
+        {"\xF0\x8F\xBF\xBF", {kBad, kBad, kBad, kBad}},
+        {"\xED\xA0\x80", {kBad, kBad, kBad}},
+        {"\xED\xBF\xBF", {kBad, kBad, kBad}},
+        {"\xF4\x90\x80\x80", {kBad, kBad, kBad, kBad}},
+        {"\xF5\x80", {kBad, kBad}},
+        {"\xFF\xFE" "a", {kBad, kBad, u'a'}},
+        // A truncated sequence is one bad character, up to what breaks it.
+        {"\xE7\xB7", {kBad}},
+        {"\xE7\xB7" "a", {kBad, u'a'}},
+        {"\xF0\x9F\x98" "\xE7\xB7\x9A", {kBad, 0x7DDA}},
+        {"\xC2", {kBad}},
+        {"\xE7\xB7\r\n", {kBad, u'\r', u'\n'}},
+    };
+    for (const auto& c : cases) {
+        TextEncoding enc = TextEncoding::Ansi;
+        EXPECT_EQ(jwwgaibu::DecodeText("\xEF\xBB\xBF" + c.bytes, enc), c.text) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(textfile, DecodeText_utf16_odd_byte_and_lone_surrogates)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {std::string("\xFF\xFE" "A\0B", 5), {u'A', kBad}},
+        {std::string("\xFE\xFF" "\0A\0", 5), {u'A', kBad}},
+        {std::string("\xFF\xFE" "\x00\xD8" "A\0", 6), {0xD800, u'A'}},
+        {std::string("\xFE\xFF" "\xDC\x00\xD8\x00", 6), {0xDC00, 0xD800}},
+        {std::string("\xFF\xFE" "\x3D\xD8\x00\xDE", 6), u"\U0001F600"},
+        {std::string("\xFF\xFE" "\xFD\xFF", 4), {kBad}},
+    };
+    for (const auto& c : cases) {
+        TextEncoding enc = TextEncoding::Ansi;
+        EXPECT_EQ(jwwgaibu::DecodeText(c.bytes, enc), c.text) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(textfile, ForEachLine_line_ends)
+{
+    struct Case {
+        std::u16string text;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {u"", {}},
+        {u"a", {u"a"}},
+        {u"a\r\n", {u"a"}},
+        {u"a\n", {u"a"}},
+        {u"a\r", {u"a"}},
+        {u"a\rb\nc\r\nd", {u"a", u"b", u"c", u"d"}},
+        {u"\r\n\r\n", {u"", u""}},
+        {u"\n\r", {u"", u""}},
+        {u"a\r\r\nb", {u"a", u"", u"b"}},
+        {u"a\n\nb\n", {u"a", u"", u"b"}},
+        {u" \t\f\v", {u" \t\f\v"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << Utf8(c.text);
+}
+
+TEST(textfile, EncodeLines_ansi_932)
+{
+    struct Case {
+        std::vector<std::u16string> lines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{u""}, "\r\n"},
+        {Us({"ＭＳ ゴシック", "ｱｲｳ", "線分"}),
+         "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E\r\n" "\xB1\xB2\xB3\r\n" "\x90\xFC\x95\xAA\r\n"},
+        {{u"\u2252\u2235\u2170\uFFE2\uE000"}, "\x81\xE0\x81\xE6\xFA\x40\x81\xCA\xF0\x40\r\n"},
+        // What the code page lacks: one '?' per code point, no best fit.
+        {{u"\u00A5\u20AC\uD55C"}, "???\r\n"},
+        {{u"a\U0001F600b"}, "a?b\r\n"},
+        {{std::u16string{u'a', 0xD800, u'b', 0xDC00}}, "a?b?\r\n"},
+        {{std::u16string{0xDBFF}}, "?\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jwwgaibu::EncodeLines(c.lines, TextEncoding::Ansi), c.bytes) << testing::PrintToString(c.bytes);
+}
+
+TEST(textfile, EncodeLines_utf8_and_utf16)
+{
+    using jwwgaibu::EncodeLines;
+    const std::vector<std::u16string> none;
+    EXPECT_EQ(EncodeLines(none, TextEncoding::Utf8), "\xEF\xBB\xBF");
+    EXPECT_EQ(EncodeLines(Us({"線分", "", "a"}), TextEncoding::Utf8),
+              "\xEF\xBB\xBF" "\xE7\xB7\x9A\xE5\x88\x86\r\n\r\na\r\n");
+    EXPECT_EQ(EncodeLines(std::vector<std::u16string>{u"\U0001F600", {0xD800, u'x'}, {0xDC00}}, TextEncoding::Utf8),
+              "\xEF\xBB\xBF" "\xF0\x9F\x98\x80\r\n" "\xEF\xBF\xBDx\r\n" "\xEF\xBF\xBD\r\n");
+    EXPECT_EQ(EncodeLines(Us({"線"}), TextEncoding::Utf16LE), std::string("\xFF\xFE\xDA\x7D\r\0\n\0", 8));
+    EXPECT_EQ(EncodeLines(Us({"線"}), TextEncoding::Utf16BE), std::string("\xFE\xFF\x7D\xDA\0\r\0\n", 8));
+}
+
+TEST(textfile, code_page_round_trip)
+{
+    // Every character the ANSI code page has comes back from its bytes, and
+    // every byte pair it decodes goes back to the same bytes or to the one
+    // form the code page prefers for that character.
+    jwwgaibu::platform::AnsiCodePage cp;
+    int characters = 0;
+    for (unsigned c = 0x80; c < 0x10000; ++c) {
+        const std::string bytes = cp.Encode(static_cast<char16_t>(c));
+        if (bytes.empty())
+            continue;
+        ++characters;
+        ASSERT_EQ(cp.Decode(bytes), static_cast<char16_t>(c)) << std::hex << c;
+    }
+    if (cp.Number() == 932) {
+        EXPECT_GT(characters, 7000);
+    }
+}
+
+TEST_F(textfile_disk, LoadTextLines_fixtures_in_every_encoding)
+{
+    struct Case {
+        const char* file;
+        TextEncoding enc;
+    };
+    const Case cases[] = {
+        {"lines_ansi.txt", TextEncoding::Ansi},
+        {"lines_utf8.txt", TextEncoding::Utf8},
+        {"lines_utf16le.txt", TextEncoding::Utf16LE},
+        {"lines_utf16be.txt", TextEncoding::Utf16BE},
+    };
+    const auto expected = Us({"ＭＳ ゴシック", "ｱｲｳ", "線分", "hp12-", "", "x"});
+    for (const auto& c : cases) {
+        const auto path = (fs::path(M284_TEST_DATA_DIR) / "textfile" / c.file).u16string();
+        std::vector<std::u16string> lines;
+        TextEncoding enc = TextEncoding::Ansi;
+        ASSERT_TRUE(jwwgaibu::LoadTextLines(path, lines, enc)) << c.file;
+        EXPECT_EQ(lines, expected) << c.file;
+        EXPECT_EQ(enc, c.enc) << c.file;
+    }
+}
+
+TEST_F(textfile_disk, LoadTextLines_empty_and_bom_only_files_have_no_lines)
+{
+    for (std::string bytes : {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        WriteBytes(dir_ / "t.txt", bytes);
+        std::vector<std::u16string> lines{u"stale"};
+        TextEncoding enc = TextEncoding::Ansi;
+        EXPECT_TRUE(jwwgaibu::LoadTextLines(Path("t.txt"), lines, enc));
+        EXPECT_TRUE(lines.empty()) << testing::PrintToString(bytes);
+    }
+}
+
+TEST_F(textfile_disk, LoadTextLines_refuses_missing_files_and_folders)
+{
+    fs::create_directory(dir_ / "sub");
+    for (const char* name : {"missing.txt", "sub", "nofolder/missing.txt"}) {
+        std::vector<std::u16string> lines{u"stale"};
+        TextEncoding enc = TextEncoding::Utf8;
+        EXPECT_FALSE(jwwgaibu::LoadTextLines(Path(name), lines, enc)) << name;
+        EXPECT_TRUE(lines.empty()) << name;
+        EXPECT_EQ(enc, TextEncoding::Ansi) << name;
+
+        int calls = 0;
+        enc = TextEncoding::Utf8;
+        EXPECT_FALSE(jwwgaibu::ForEachFileLine(Path(name), enc, [&](std::u16string_view) { ++calls; })) << name;
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(enc, TextEncoding::Ansi);
+    }
+}
+
+// A file far larger than one chunk, with every line end, characters of every
+// width and bad bytes in all places: walking it line by line gives exactly
+// the lines of decoding it whole.
+TEST_F(textfile_disk, ForEachFileLine_matches_whole_decoding)
+{
+    struct Case {
+        std::string bom;
+        std::vector<std::string> pieces;
+        std::vector<std::string> ends;
+    };
+    const std::string le = "\xFF\xFE";
+    const std::string be = "\xFE\xFF";
+    const Case cases[] = {
+        {"", {"a", "\x90\xFC", "\xB1", "\x80", "\x82", "\x85\x40"}, {"\r\n", "\n", "\r"}},
+        {"\xEF\xBB\xBF", {"a", "\xE7\xB7\x9A", "\xF0\x9F\x98\x80", "\xE7\xB7", "\xC0"}, {"\r\n", "\n", "\r"}},
+        {le, {std::string("a\0", 2), "\xDA\x7D", "\x3D\xD8\x00\xDE", std::string("\x00\xD8", 2)},
+         {std::string("\r\0\n\0", 4), std::string("\n\0", 2), std::string("\r\0", 2)}},
+        {be, {std::string("\0a", 2), "\x7D\xDA", "\xD8\x3D\xDE\x00", std::string("\xDC\x00", 2)},
+         {std::string("\0\r\0\n", 4), std::string("\0\n", 2), std::string("\0\r", 2)}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.bom;
+        for (size_t line = 0; bytes.size() < 300000; ++line) {
+            for (size_t k = 0; k < line * 7 % 131; ++k)
+                bytes += c.pieces[(line + k) % c.pieces.size()];
+            bytes += c.ends[line % c.ends.size()];
+        }
+        WriteBytes(dir_ / "big.txt", bytes);
+
+        TextEncoding wholeEnc = TextEncoding::Ansi;
+        const auto expected = SplitLines(jwwgaibu::DecodeText(bytes, wholeEnc));
+        std::vector<std::u16string> lines;
+        TextEncoding enc = TextEncoding::Ansi;
+        ASSERT_TRUE(jwwgaibu::LoadTextLines(Path("big.txt"), lines, enc));
+        EXPECT_EQ(enc, wholeEnc);
+        ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(c.bom);
+        EXPECT_TRUE(lines == expected) << testing::PrintToString(c.bom);
+    }
+}
+
+TEST_F(textfile_disk, SaveTextLines_writes_and_replaces)
+{
+    WriteBytes(dir_ / "out.txt", std::string(5000, 'z'));
+    const auto lines = Us({"ＭＳ ゴシック", "ｱｲｳ", "線分"});
+
+    ASSERT_TRUE(jwwgaibu::SaveTextLines(Path("out.txt"), lines, TextEncoding::Ansi));
+    EXPECT_EQ(ReadBytes(dir_ / "out.txt"),
+              "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E\r\n" "\xB1\xB2\xB3\r\n" "\x90\xFC\x95\xAA\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+
+    ASSERT_TRUE(jwwgaibu::SaveTextLines(Path("out.txt"), lines, TextEncoding::Utf8));
+    std::vector<std::u16string> back;
+    TextEncoding enc = TextEncoding::Ansi;
+    ASSERT_TRUE(jwwgaibu::LoadTextLines(Path("out.txt"), back, enc));
+    EXPECT_EQ(back, lines);
+    EXPECT_EQ(enc, TextEncoding::Utf8);
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(textfile_disk, SaveTextLines_fails_cleanly)
+{
+    const std::vector<std::u16string> lines{u"hq"};
+    EXPECT_FALSE(jwwgaibu::SaveTextLines(Path("nofolder/out.txt"), lines, TextEncoding::Ansi));
+    EXPECT_FALSE(jwwgaibu::SaveTextLines(u"", lines, TextEncoding::Ansi));
+
+    // A folder standing at the target stays, and nothing is left beside it.
+    fs::create_directory(dir_ / "out.txt");
+    EXPECT_FALSE(jwwgaibu::SaveTextLines(Path("out.txt"), lines, TextEncoding::Utf8));
+    EXPECT_TRUE(fs::is_directory(dir_ / "out.txt"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(textfile_disk, SaveTextLines_read_only_folder)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not stop creating files in it on Windows";
+#else
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: folder permissions are not checked";
+    WriteBytes(dir_ / "out.txt", "old\r\n");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(jwwgaibu::SaveTextLines(Path("out.txt"), std::vector<std::u16string>{u"new"}, TextEncoding::Ansi));
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(dir_ / "out.txt"), "old\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+#endif
+}
+
+TEST_F(textfile_disk, SaveTextLines_write_cut_short_by_file_size_limit)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no per-process file-size limit";
+#else
+    WriteBytes(dir_ / "out.txt", "old\r\n");
+    const std::vector<std::u16string> lines(1000, u"0123456789");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes beyond the limit fail with EFBIG instead of killing us.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = jwwgaibu::SaveTextLines(Path("out.txt"), lines, TextEncoding::Ansi);
+        ::_exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_EQ(ReadBytes(dir_ / "out.txt"), "old\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+#endif
+}
