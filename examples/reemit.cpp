@@ -1,0 +1,80 @@
+// jww-reemit: reads an exchange file, writes every entity it holds back as
+// drawing commands with the host's attributes, and saves the result in the
+// same file, the way an external tool of the host does its run.
+//
+//   jww-reemit [--polylines] [-o OUT] [FILE]
+//
+// FILE defaults to JWC_TEMP.TXT beside the executable. --polylines gathers
+// the lines of each polyline into one block again (S_EntAllp instead of
+// S_EntAll). -o writes the commands to OUT and leaves FILE as it was.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "JwwGaibu.h"
+
+namespace {
+
+// The executable's folder: the link the kernel keeps where there is one,
+// else the folder of argv[0].
+std::filesystem::path ExeFolder(const char* argv0)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = std::filesystem::absolute(argv0, ec);
+    return exe.parent_path();
+}
+
+int Usage()
+{
+    std::fputs("usage: jww-reemit [--polylines] [-o OUT] [FILE]\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool polylines = false;
+    std::filesystem::path in;
+    std::filesystem::path out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--polylines")
+            polylines = true;
+        else if (arg == "-o" && i + 1 < argc)
+            out = argv[++i];
+        else if (!arg.empty() && arg.front() != '-' && in.empty())
+            in = arg;
+        else
+            return Usage();
+    }
+    if (in.empty())
+        in = ExeFolder(argv[0]) / "JWC_TEMP.TXT";
+    if (out.empty())
+        out = in;
+
+    TJGdata jg;
+    if (!jg.OpenTempFile(in.u16string())) {
+        std::fprintf(stderr, "jww-reemit: cannot read %s\n", in.string().c_str());
+        return 1;
+    }
+
+    // The first attribute command of each kind then always writes its line.
+    jg.S_Init();
+    // -1 keeps each entity's own attribute (layer group and layer: anything
+    // outside 0..15); the solid colour argument is read only with colour 10.
+    if (polylines)
+        jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+    else
+        jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+
+    if (!jg.SaveTempFile(out.u16string())) {
+        std::fprintf(stderr, "jww-reemit: cannot write %s\n", out.string().c_str());
+        return 1;
+    }
+    return 0;
+}
