@@ -1,0 +1,391 @@
+// The command buffer, the frame commands, S_Init, and the write-back of the
+// exchange file: its exact bytes, and what a failed write leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "CommandCase.h"
+#include "JwwGaibu.h"
+#include "TestPeer.h"
+#include "TestUtil.h"
+
+namespace fs = std::filesystem;
+using Peer = TJGdataTestPeer;
+using testutil::ExpectCases;
+using testutil::Lines;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// A folder of the test's own, removed with everything in it.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::random_device random;
+        do
+            path_ = fs::temp_directory_path() / ("m284-buffer-" + std::to_string(random()));
+        while (!fs::create_directory(path_));
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+    // Names of everything in the folder.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path_))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+// The host's own input, as it stands at the path before the write-back.
+const std::string kHostInput = "hq\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 100 50\r\n";
+
+// Runs SaveTempFile and checks the common part of every failure: false, no
+// exception, and the buffer as it was.
+void ExpectFailedSave(TJGdata& d, const fs::path& fn)
+{
+    const Strings before = Lines(d);
+    const size_t length = d.t_Mem.size();
+    bool saved = true;
+    EXPECT_NO_THROW(saved = d.SaveTempFile(fn.u16string()));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Lines(d), before);
+    EXPECT_EQ(d.t_Mem.size(), length);
+}
+
+// A buffer of a few commands, enough to notice a partial write.
+void SendSome(TJGdata& d, int n)
+{
+    for (int k = 0; k < n; ++k)
+        d.S_Line(0, 0, k + 1, 0.5);
+}
+
+} // namespace
+
+TEST(buffer, grows_in_blocks_of_1000)
+{
+    TJGdata d;
+    EXPECT_TRUE(d.t_Mem.empty());
+    for (int k = 1; k <= 1001; ++k) {
+        d.SendMem(testutil::U(std::to_string(k)));
+        if (k == 1 || k == 1000) {
+            EXPECT_EQ(d.t_Mem.size(), 1000u) << k;
+        }
+    }
+    EXPECT_EQ(d.t_MemN, 1001);
+    EXPECT_EQ(d.t_Mem.size(), 2000u);
+    EXPECT_EQ(d.t_Mem[0], u"1");
+    EXPECT_EQ(d.t_Mem[999], u"1000");
+    EXPECT_EQ(d.t_Mem[1000], u"1001");
+    EXPECT_TRUE(d.t_Mem[1001].empty());
+    EXPECT_TRUE(d.t_Mem[1999].empty());
+}
+
+TEST(buffer, frame_commands)
+{
+    ExpectCases({
+        {"empty comment", [](TJGdata& d) { d.S_Comment(u""); }, {"h#"}},
+        {"comment without a blank", [](TJGdata& d) { d.S_Comment(u"メモ 1"); }, {"h#メモ 1"}},
+        {"area",
+         [](TJGdata& d) {
+             d.AreaX2 = 420;
+             d.AreaY2 = 297;
+             d.S_Area();
+         },
+         {"hn 0 0 420 297"}},
+        {"area in the number format",
+         [](TJGdata& d) {
+             d.AreaX1 = 0.5;
+             d.AreaY1 = 0;
+             d.AreaX2 = 1e20;
+             d.AreaY2 = 0.0001;
+             d.S_Area();
+             d.AreaX1 = -2.25;
+             d.AreaY1 = 1e-5;
+             d.AreaX2 = 123456789012345;
+             d.AreaY2 = 1e15;
+             d.S_Area();
+         },
+         {"hn 0.5 0 1E20 0.0001", "hn -2.25 1E-5 123456789012345 1E15"}},
+        {"raw lines are kept as sent",
+         [](TJGdata& d) {
+             d.SendMem(u"");
+             d.SendMem(u" x \"");
+         },
+         {"", " x \""}},
+    });
+}
+
+TEST(buffer, init_resets_the_suppression_state_only)
+{
+    TJGdata d;
+    d.S_Init();
+    d.S_LGrp(3);
+    d.S_Col(5, 0);
+    d.S_Font(u"Arial");
+    Peer::FlgMjs(d) = Peer::FlgMbs(d) = Peer::FlgPCol(d) = Peer::FlgSCol(d) = false;
+    Peer::Lay(d) = 7;
+    Peer::Ltp(d) = 4;
+    Peer::Wid(d) = 9;
+    Peer::Mjs(d) = 0;
+    Peer::MjsW(d) = Peer::MjsH(d) = Peer::MjsD(d) = 8.5;
+    Peer::MjsC(d) = 6;
+    Peer::Mbs(d) = 3;
+    Peer::PtCol(d) = 4;
+    Peer::SlCol(d) = 255;
+    Peer::IPNo(d) = 2;
+    Peer::Attr(d) = 16;
+    Peer::CrvNo(d) = 5;
+    Peer::CrvFl(d) = true;
+    Peer::DimFl(d) = true;
+
+    d.S_Init();
+
+    for (bool flag : {Peer::FlgLGrp(d), Peer::FlgLay(d), Peer::FlgCol(d), Peer::FlgLtp(d), Peer::FlgWid(d),
+                      Peer::FlgMjs(d), Peer::FlgMbs(d), Peer::FlgFont(d), Peer::FlgPCol(d), Peer::FlgSCol(d)})
+        EXPECT_TRUE(flag);
+    EXPECT_EQ(Peer::LGrp(d), 0);
+    EXPECT_EQ(Peer::Lay(d), 0);
+    EXPECT_EQ(Peer::Col(d), 1);
+    EXPECT_EQ(Peer::Ltp(d), 1);
+    EXPECT_EQ(Peer::Wid(d), 0);
+    EXPECT_EQ(Peer::Mjs(d), 1);
+    EXPECT_EQ(Peer::MjsW(d), 2.0);
+    EXPECT_EQ(Peer::MjsH(d), 2.0);
+    EXPECT_EQ(Peer::MjsD(d), 0.0);
+    EXPECT_EQ(Peer::MjsC(d), 1);
+    EXPECT_EQ(Peer::Mbs(d), 0);
+    EXPECT_EQ(Peer::Font(d), u"<ＭＳ ゴシック>");
+    EXPECT_EQ(Peer::PtCol(d), 1);
+    EXPECT_EQ(Peer::SlCol(d), 0);
+    // What the reader left for the entities, and the buffer, stay.
+    EXPECT_EQ(Peer::IPNo(d), 2);
+    EXPECT_EQ(Peer::Attr(d), 16);
+    EXPECT_EQ(Peer::CrvNo(d), 5);
+    EXPECT_TRUE(Peer::CrvFl(d));
+    EXPECT_TRUE(Peer::DimFl(d));
+    EXPECT_EQ(Lines(d), (Strings{"lg3", "lc5", "cn\"$Arial"}));
+
+    // Unchanged values are written again.
+    d.S_LGrp(3);
+    d.S_Col(5, 0);
+    d.S_Col(5, 0);
+    EXPECT_EQ(Lines(d), (Strings{"lg3", "lc5", "cn\"$Arial", "lg3", "lc5"}));
+}
+
+TEST(buffer, stop_discards_every_command)
+{
+    TJGdata d;
+    SendSome(d, 1001);
+    d.StopJwwGaibu();
+    EXPECT_EQ(d.t_MemN, 0);
+    EXPECT_TRUE(d.t_Mem.empty());
+
+    d.S_Ten(1, 2);
+    EXPECT_EQ(Lines(d), Strings{"pt 1 2"});
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+}
+
+TEST(buffer, save_writes_exact_bytes)
+{
+    struct Case {
+        const char* name;
+        bool mojiCode;
+        testutil::Commands commands;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty, ANSI", false, [](TJGdata&) {}, "hq\r\n"},
+        {"empty, UTF-8", true, [](TJGdata&) {}, kBom + "hq\r\n"},
+        {"stopped after commands", false,
+         [](TJGdata& d) {
+             SendSome(d, 3);
+             d.StopJwwGaibu();
+         },
+         "hq\r\n"},
+        {"the application's lines", false,
+         [](TJGdata& d) {
+             d.S_LGrp(0);
+             d.S_Lay(10);
+             d.S_Col(2, 0);
+             d.S_Ltp(1, 0);
+             d.S_Line(0, 0, 100, 50);
+         },
+         "lg0\r\nlyA\r\nlc2\r\nlt1\r\n0 0 100 50\r\n"},
+        {"a text and a text line ending in a double quote", false,
+         [](TJGdata& d) {
+             d.S_Text(0, 10, 20, 1, 0, u"ABC");
+             d.S_Text(2, 0, 0, 1, 0, u"say \"");
+             d.S_Line(0, 0, 1, 0);
+         },
+         "ch 10 20 1 0 \"\r\nABC\r\ncs 0 0 1 0 \"\r\nsay \"\r\n0 0 1 0\r\n"},
+        {"Japanese in code page 932", false,
+         [](TJGdata& d) {
+             d.S_Font(u"<ＭＳ ゴシック>");
+             d.S_Text(0, 0, 0, 1, 0, u"あｱ");
+         },
+         "cn\"$<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>\r\n"
+         "ch 0 0 1 0 \"\r\n\x82\xA0\xB1\r\n"},
+        {"Japanese in UTF-8", true,
+         [](TJGdata& d) {
+             d.S_Font(u"<ＭＳ ゴシック>");
+             d.S_Text(0, 0, 0, 1, 0, u"あｱ");
+         },
+         kBom + "cn\"$<ＭＳ ゴシック>\r\nch 0 0 1 0 \"\r\nあｱ\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+        TJGdata d;
+        d.MojiCode = c.mojiCode;
+        d.S_Init();
+        c.commands(d);
+        const Strings before = Lines(d);
+        EXPECT_TRUE(d.SaveTempFile(fn.u16string())) << c.name;
+        EXPECT_EQ(ReadBytes(fn), c.bytes) << c.name;
+        EXPECT_EQ(Lines(d), before) << c.name;
+        EXPECT_EQ(dir.Entries(), Strings{"JWC_TEMP.TXT"}) << c.name;
+    }
+}
+
+TEST(buffer, save_writes_1001_commands_in_order_over_the_host_file)
+{
+    TempDir dir;
+    const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+    WriteBytes(fn, kHostInput + std::string(100000, 'x'));
+
+    TJGdata d;
+    std::string expected;
+    for (int k = 1; k <= 1001; ++k) {
+        d.S_Line(0, 0, k, 0.5);
+        expected += "0 0 " + std::to_string(k) + " 0.5\r\n";
+    }
+    ASSERT_EQ(d.t_Mem.size(), 2000u);
+    EXPECT_TRUE(d.SaveTempFile(fn.u16string()));
+    EXPECT_EQ(ReadBytes(fn), expected);
+    EXPECT_EQ(dir.Entries(), Strings{"JWC_TEMP.TXT"});
+    EXPECT_EQ(d.t_MemN, 1001);
+
+    // Saving again gives the same file.
+    EXPECT_TRUE(d.SaveTempFile(fn.u16string()));
+    EXPECT_EQ(ReadBytes(fn), expected);
+}
+
+TEST(buffer, save_into_a_missing_folder_leaves_nothing)
+{
+    TempDir dir;
+    TJGdata d;
+    SendSome(d, 5);
+    ExpectFailedSave(d, dir.path() / "missing" / "JWC_TEMP.TXT");
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(buffer, save_onto_a_folder_keeps_the_folder)
+{
+    TempDir dir;
+    const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+    fs::create_directory(fn);
+    fs::path inner = fn / "keep.txt";
+    WriteBytes(inner, "keep");
+    TJGdata d;
+    SendSome(d, 5);
+    ExpectFailedSave(d, fn);
+    EXPECT_TRUE(fs::is_directory(fn));
+    EXPECT_EQ(ReadBytes(inner), "keep");
+    EXPECT_EQ(dir.Entries(), Strings{"JWC_TEMP.TXT"});
+}
+
+TEST(buffer, save_into_a_read_only_folder_leaves_nothing)
+{
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const fs::path probe = dir.path() / "probe";
+    if (std::ofstream(probe).is_open()) {
+        fs::remove(probe);
+        GTEST_SKIP() << "the read-only folder is writable here (running as root, or the platform "
+                        "ignores a folder's read-only flag)";
+    }
+    TJGdata d;
+    SendSome(d, 5);
+    ExpectFailedSave(d, dir.path() / "JWC_TEMP.TXT");
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(buffer, save_cut_short_leaves_neither_part_nor_host_file)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no per-process file-size limit to cut a write short";
+#else
+    TempDir dir;
+    const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+    WriteBytes(fn, kHostInput);
+    TJGdata d;
+    SendSome(d, 1001); // about 14 kB, far beyond the limit
+    const Strings before = Lines(d);
+
+    // The limit applies to the child only; it reports through its status.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{512, 512};
+        int status = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 0 : 8;
+        try {
+            if (d.SaveTempFile(fn.u16string()))
+                status |= 1;
+        } catch (...) {
+            status |= 2;
+        }
+        if (Lines(d) != before)
+            status |= 4;
+        ::_exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: threw, 4: buffer changed, 8: no limit";
+    EXPECT_TRUE(dir.Entries().empty());
+#endif
+}
