@@ -10,6 +10,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// windows.h maps this name to ReplaceFileW; here it is ours.
+#undef ReplaceFile
 
 #include <string>
 
