@@ -147,10 +147,27 @@ void AppendUtf8(std::string& out, uint32_t cp)
     }
 }
 
+// Appends the run of ASCII code units at line[i] in one go; returns where
+// the run ends.
+size_t AppendAscii(std::u16string_view line, size_t i, std::string& out)
+{
+    size_t end = i;
+    while (end < line.size() && line[end] < 0x80)
+        ++end;
+    const size_t at = out.size();
+    out.resize(at + (end - i));
+    for (size_t k = i; k < end; ++k)
+        out[at + k - i] = static_cast<char>(line[k]);
+    return end;
+}
+
 // UTF-8 of a line; a lone surrogate becomes U+FFFD.
 void EncodeUtf8(std::u16string_view line, std::string& out)
 {
     for (size_t i = 0; i < line.size(); ++i) {
+        i = AppendAscii(line, i, out);
+        if (i == line.size())
+            break;
         uint32_t c = line[i];
         if (IsHighSurrogate(c) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]))
             c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00u);
@@ -260,10 +277,11 @@ public:
             return;
         }
         for (size_t i = 0; i < line.size(); ++i) {
+            i = AppendAscii(line, i, out);
+            if (i == line.size())
+                break;
             const char16_t c = line[i];
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (IsSurrogate(c)) {
+            if (IsSurrogate(c)) {
                 if (IsHighSurrogate(c) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]))
                     ++i;
                 out += '?';
