@@ -2,11 +2,13 @@
 //
 // Loading detects a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE) and falls
 // back to the ANSI code page (the active code page on Windows, code page 932
-// elsewhere). Lines end at CR LF, LF or CR; a last line without a line end is
+// elsewhere; where the active code page is UTF-8, ANSI text is UTF-8 without
+// byte-order mark). Lines end at CR LF, LF or CR; a last line without a line end is
 // a line; an empty file, or one of only a byte-order mark, has no lines.
-// Undecodable bytes become U+FFFD. Saving writes ANSI without byte-order mark
-// or UTF-8 with it, CR LF after every line, and replaces the target
-// atomically. Failures are reported through the result, never thrown.
+// Undecodable bytes become U+FFFD, the same on every platform. Saving writes
+// ANSI without byte-order mark or UTF-8 with it, CR LF after every line, and
+// replaces the target atomically. Failures are reported through the result,
+// never thrown.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +29,9 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& enc);
 // Calls onLine for each line of text (line ends CR LF, LF, CR).
 void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& onLine);
 
-// Encodes lines as a file's bytes: ANSI (unmappable characters become '?')
-// or UTF-8 with byte-order mark; CR LF after every line.
+// Encodes lines as a file's bytes: ANSI (a character the code page lacks,
+// or a lone surrogate, becomes one '?'), or UTF-8 or UTF-16 with byte-order
+// mark (a lone surrogate becomes U+FFFD in UTF-8); CR LF after every line.
 std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enc);
 
 // Loads the file at path into lines. False when it cannot be read (missing,
@@ -40,8 +43,8 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine);
 
-// Writes lines to path in enc (Ansi or Utf8), replacing the file atomically
-// through a temporary file beside it. False on any failure; the temporary
+// Writes lines to path in enc as EncodeLines does, replacing the file
+// atomically through a temporary file beside it. False on any failure; the temporary
 // file is then removed and the target is left as it was.
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc);
 
