@@ -378,9 +378,13 @@ struct TForm::Impl {
             Guard([target] { target->Click(); });
     }
 
+    // Enter presses the focused button, else the default one, as in a dialog.
     LRESULT OnGetDefId() const
     {
-        const int id = IdOf(ButtonWithRole(&TButton::Default));
+        const HWND focus = GetFocus();
+        int id = focus != nullptr && IsChild(hwnd, focus) ? GetDlgCtrlID(focus) : 0;
+        if (id < kFirstButtonId || id - kFirstButtonId >= static_cast<int>(buttons.size()))
+            id = IdOf(ButtonWithRole(&TButton::Default));
         return id == 0 ? 0 : MAKELRESULT(id, DC_HASDEFID);
     }
 

@@ -206,8 +206,9 @@ protected:
         EXPECT_EQ(ReadBytes(dir / kExchangeName), c.expectedExchange);
         EXPECT_EQ(ReadBytes(dir / kSettingsName), c.expectedSettings);
         // Replacing the files leaves nothing else behind.
-        const std::vector<std::string> expected{std::string(kExchangeName), std::string(kProgramName),
-                                                std::string(kSettingsName)};
+        std::vector<std::string> expected{std::string(kExchangeName), std::string(kProgramName),
+                                          std::string(kSettingsName)};
+        std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Entries(dir), expected);
     }
 
