@@ -3,6 +3,9 @@
 
 #include "Platform.h"
 
+#include <string>
+#include <utility>
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -12,8 +15,6 @@
 #include <windows.h>
 // windows.h maps this name to ReplaceFileW; here it is ours.
 #undef ReplaceFile
-
-#include <string>
 
 #ifdef _MSC_VER
 #pragma comment(lib, "user32")
