@@ -1,6 +1,8 @@
 // The floor that m284.exe is measured against under Wine: a Win32 program
-// that creates its window, shows it minimised, destroys it and ends through
-// its message loop, doing nothing else.
+// that creates its window, destroys it and ends through its message loop,
+// doing nothing else. Like m284, whose run ends inside the form's show
+// event, it never maps the window: under a display without a window manager
+// Wine waits seconds for a mapped window to be withdrawn.
 #include <windows.h>
 
 namespace {
@@ -28,7 +30,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
                                 CW_USEDEFAULT, 246, 90, nullptr, nullptr, instance, nullptr);
     if (!hwnd)
         return 1;
-    ShowWindow(hwnd, SW_SHOWMINIMIZED);
     DestroyWindow(hwnd);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -2,11 +2,15 @@
 // drawing commands with the host's attributes, and saves the result in the
 // same file, the way an external tool of the host does its run.
 //
-//   jww-reemit [--polylines] [-o OUT] [FILE]
+//   jww-reemit [--polylines] [--timings] [-o OUT] [FILE]
 //
 // FILE defaults to JWC_TEMP.TXT beside the executable. --polylines gathers
 // the lines of each polyline into one block again (S_EntAllp instead of
 // S_EntAll). -o writes the commands to OUT and leaves FILE as it was.
+// --timings prints the time of each step on standard error.
+#include <array>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,8 +34,32 @@ std::filesystem::path ExeFolder(const char* argv0)
 
 int Usage()
 {
-    std::fputs("usage: jww-reemit [--polylines] [-o OUT] [FILE]\n", stderr);
+    std::fputs("usage: jww-reemit [--polylines] [--timings] [-o OUT] [FILE]\n", stderr);
     return 2;
+}
+
+// Milliseconds since the last call, for --timings.
+class StepClock {
+public:
+    double Lap()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double, std::milli> step = now - last_;
+        last_ = now;
+        return step.count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+// Milliseconds with three decimals, the full stop whatever the locale.
+std::string Ms(double ms)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), ms,
+                                      std::chars_format::fixed, 3);
+    return std::string(buffer.data(), result.ptr);
 }
 
 } // namespace
@@ -39,12 +67,15 @@ int Usage()
 int main(int argc, char** argv)
 {
     bool polylines = false;
+    bool timings = false;
     std::filesystem::path in;
     std::filesystem::path out;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--polylines")
             polylines = true;
+        else if (arg == "--timings")
+            timings = true;
         else if (arg == "-o" && i + 1 < argc)
             out = argv[++i];
         else if (!arg.empty() && arg.front() != '-' && in.empty())
@@ -57,11 +88,13 @@ int main(int argc, char** argv)
     if (out.empty())
         out = in;
 
+    StepClock clock;
     TJGdata jg;
     if (!jg.OpenTempFile(in.u16string())) {
         std::fprintf(stderr, "jww-reemit: cannot read %s\n", in.string().c_str());
         return 1;
     }
+    const double read = clock.Lap();
 
     // The first attribute command of each kind then always writes its line.
     jg.S_Init();
@@ -71,10 +104,17 @@ int main(int argc, char** argv)
         jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     else
         jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    const double reemit = clock.Lap();
 
     if (!jg.SaveTempFile(out.u16string())) {
         std::fprintf(stderr, "jww-reemit: cannot write %s\n", out.string().c_str());
         return 1;
+    }
+    if (timings) {
+        const std::string write = Ms(clock.Lap());
+        std::fprintf(stderr, "entities %d commands %d read %s ms reemit %s ms write %s ms\n",
+                     static_cast<int>(jg.EntN), static_cast<int>(jg.t_MemN), Ms(read).c_str(),
+                     Ms(reemit).c_str(), write.c_str());
     }
     return 0;
 }
