@@ -842,6 +842,21 @@ TEST_F(reemit, entallp_writes_the_selection_with_its_blocks_last)
     }
 }
 
+TEST_F(reemit, entallp_writes_the_selection_like_the_literal_walk_with_each_override)
+{
+    for (const auto& c : kEntAllCases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        LoadSelection(d);
+        TJGdata ref = d;
+        ref.S_Init();
+        LiteralEntAllp(ref, c.args);
+        d.S_Init();
+        Reemit(d, &TJGdata::S_EntAllp, c.args);
+        EXPECT_EQ(Lines(d), Lines(ref)) << FirstDifference(Lines(d), Lines(ref));
+    }
+}
+
 // ---- Reading the written commands back -------------------------------------
 
 // The attributes and values that the commands carry for each kind. Marks of
