@@ -1,0 +1,120 @@
+// Fuzzes the reader of the exchange file on arbitrary bytes, through the
+// file as the program reads it. Afterwards the entity lists must hold their
+// invariants (EntN is the sum of the counts, every EntNo entry names an
+// element), every stored entity is re-emitted with S_EntAll and S_EntAllp,
+// and the buffer is saved and read back line for line.
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "Invariants.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "TextFile.h"
+
+using fuzzcheck::Require;
+
+namespace {
+
+std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+bool EscapeHeld() { return true; }
+
+// Override values for the re-emission: the keep values, the edges of the
+// ranges and the extremes of the type.
+constexpr std::array<int32_t, 16> kOverrides = {
+    -1, 0, 1, 2, 9, 10, 15, 16, -2, 255, 256, 0xFFFFFF,
+    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 100, 1000};
+
+// The eight override parameters, picked by the input's last bytes.
+std::array<int32_t, 8> PickOverrides(std::string_view bytes)
+{
+    std::array<int32_t, 8> a{};
+    for (size_t k = 0; k < a.size(); ++k) {
+        const size_t at = bytes.size() > k ? bytes.size() - 1 - k : 0;
+        const auto b = bytes.empty() ? 0u : static_cast<unsigned char>(bytes[at]);
+        a[k] = kOverrides[b % kOverrides.size()];
+    }
+    return a;
+}
+
+void CheckBuffer(const TJGdata& d)
+{
+    Require(d.t_MemN >= 0 && static_cast<size_t>(d.t_MemN) <= d.t_Mem.size(), "t_MemN fits t_Mem");
+    for (int32_t i = 0; i < d.t_MemN; ++i) {
+        const std::u16string& line = d.t_Mem[static_cast<size_t>(i)];
+        // A line end inside a command would split it in two for the host.
+        Require(line.find_first_of(u"\r\n") == std::u16string::npos, "no line end inside a command");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path(ec);
+    Require(!ec, "temporary folder");
+    const std::string path = (dir / ("m284-fuzz-reader-" + std::to_string(::getpid()) + ".txt")).string();
+    const std::u16string fn = Widen(path);
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        Require(f != nullptr, "temporary file");
+        Require(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(), "temporary file written");
+        std::fclose(f);
+    }
+
+    TJGdata d;
+    Require(d.OpenTempFile(fn), "a readable file is read");
+    const std::string fault = testutil::EntityInvariantFault(d);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        Require(false, "entity lists after reading");
+    }
+    Require(d.IPoints.size() == 100, "100 indicated points");
+    Require(d.LGrpStat.size() == 16 && d.LGrpName.size() == 16, "16 layer groups");
+    Require(d.LayStat.size() == 256 && d.LayName.size() == 256, "256 layers");
+
+    // Every entity out, once as stored and once with overrides; one input in
+    // sixteen holds the Escape key down.
+    const std::array<int32_t, 8> a = PickOverrides(bytes);
+    const bool escape = size > 0 && (data[0] & 0x0F) == 0x0F;
+    d.S_Init();
+    d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+    if (escape)
+        SetEscKeySource(EscapeHeld);
+    d.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    d.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    SetEscKeySource(nullptr);
+    Require(testutil::EntityInvariantFault(d).empty(), "re-emission leaves the lists alone");
+    CheckBuffer(d);
+
+    Require(d.SaveTempFile(fn), "the buffer is saved");
+    std::vector<std::u16string> lines;
+    jwwgaibu::TextEncoding enc = jwwgaibu::TextEncoding::Ansi;
+    Require(jwwgaibu::LoadTextLines(fn, lines, enc), "the saved file reads back");
+    std::remove(path.c_str());
+    Require((enc == jwwgaibu::TextEncoding::Utf8) == d.MojiCode, "saved in the encoding it was read in");
+    if (d.t_MemN == 0) {
+        Require(lines == std::vector<std::u16string>{u"hq"}, "an empty buffer saves as hq");
+    } else {
+        Require(lines.size() == static_cast<size_t>(d.t_MemN), "one line per command");
+        if (d.MojiCode) {
+            // UTF-8 holds every character the reader keeps.
+            for (size_t i = 0; i < lines.size(); ++i)
+                Require(lines[i] == d.t_Mem[i], "UTF-8 write-back keeps every command");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz corpora (fuzz/corpus/<target>/seed-*).
+
+The reader's seeds are the project's exchange-file fixtures and a few small
+generated exchange files; the text-file seeds are the text fixtures behind
+each mode byte (byte-order mark, chunked reading); the number seeds are the
+spellings the conversions must tell apart. Inputs that the fuzzers found
+live beside the seeds and are kept when they add coverage.
+
+    fuzz/seed_corpus.py
+"""
+
+import pathlib
+import struct
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+DATA = ROOT / "tests" / "data"
+CORPUS = ROOT / "fuzz" / "corpus"
+
+
+def write(target, name, data):
+    path = CORPUS / target / ("seed-" + name)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data)
+
+
+def reader():
+    for sub in ("reader", "reemit", "e2e"):
+        for f in sorted((DATA / sub).glob("*.txt")):
+            write("fuzz_reader", sub + "-" + f.name, f.read_bytes())
+    gen = ROOT / "bench" / "gen_exchange.py"
+    for seed, enc in ((1, "cp932"), (2, "utf8")):
+        out = subprocess.run([sys.executable, str(gen), "-n", "40", "--seed", str(seed), "--encoding", enc],
+                             check=True, capture_output=True).stdout
+        write("fuzz_reader", "gen-%d-%s.txt" % (seed, enc), out)
+    # Records whose meaning hangs on the state the records before them left.
+    small = {
+        "dimension.txt": "msg\r\n0 0 10 0\r\ncs 5 1 1 0 \"10\r\n",
+        "polylines.txt": "pl\r\n0 0 1 0\r\nz1\r\n1 0 1 1\r\n#\r\n2 2 3 3\r\npl\r\n5 5 6 6\r\n",
+        "solids.txt": "sl 0 0 0 0 0 0 1 1\r\nsl 0 0 1 0 1 0\r\nlc10 255\r\nsl 1 1 2 2\r\n",
+        "texts.txt": "cn0 3 4 1 2\r\ncc12\r\ncn\"$MS Gothic\r\nch 1 2 3 4 \"a b  c\r\nc2 1 1 1 1 \"\r\n",
+        "points.txt": "hp1 1 2\r\nhp3- 1 2\r\nhp12ci 1 2\r\nhhp7ch\r\npt 1 2\r\npt 1 2 3 4 5\r\n",
+        "header.txt": "file=C:\\a b\\c.jww\r\nhk 12.5 \r\nhrgb 1 2 3 4 5 6 7 8\r\nlgnA name\r\nlyn x\r\n",
+    }
+    for name, text in small.items():
+        write("fuzz_reader", name, text.encode("ascii"))
+
+
+def textfile():
+    for f in sorted((DATA / "textfile").glob("*.txt")):
+        body = f.read_bytes()
+        write("fuzz_textfile", f.name, b"\x00" + body)
+        write("fuzz_textfile", "chunked-" + f.name, bytes([4 | (16 << 3)]) + body)
+    samples = {
+        "crlf-mix": b"\x00a\r\nb\rc\nd\r\r\n\n",
+        "cp932-pairs": b"\x00\x82\xa0\x81\x0a\xa1\xdf\x80\xa0\xfd\x88\x9f\r\n",
+        "utf8-bad": b"\x01\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc0\xaf\xe3\x81\r\n",
+        "utf16-odd": b"\x02\x00\xd8a\x00\r\x00\n\x00\x00",
+        "utf16be-crlf": b"\x03\x00\r\x00\n\xd8\x00\xdc\x00",
+        "chunked-crlf": bytes([4 | (31 << 3)]) + b"\r\n\r\n\x82\xa0\r\n",
+    }
+    for name, data in samples.items():
+        write("fuzz_textfile", name, data)
+
+
+def numbers():
+    texts = ["0", " 12", "12 ", "+7", "-0x10", "$1F", "X7fffffff", "0x80000000", "-$80000000",
+             "2147483647", "2147483648", "-2147483648", "1e3", "3.5", " -1.5E2", "1,5", ".5", "5.",
+             ".", "-.", "1e", "12abc", "1E-5", "0.0001", "1E15", "999999999999999.5", "1e308",
+             "1e-400", "4.94065645841247E-324", "00000000000123", "1.7976931348623157e308"]
+    for i, t in enumerate(texts):
+        write("fuzz_numbers", "text-%02d" % i, t.encode("ascii"))
+    doubles = [0.5, 1 / 3, 1e-5, 1e15, 1.5e20, -2.25, 5e-324, 1.7976931348623157e308, 0.0001, 999999999999999.4]
+    for i, v in enumerate(doubles):
+        write("fuzz_numbers", "double-%02d" % i, struct.pack("<d", v))
+
+
+if __name__ == "__main__":
+    reader()
+    textfile()
+    numbers()
