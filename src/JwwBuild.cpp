@@ -88,6 +88,60 @@ bool IsRingSolid(double ar, double ah, double ari)
     return ar > kEps && ari > kEps && ari < ar - kEps && !IsZero(ah);
 }
 
+// Text kind, code, sizes and colour from the working state, as the reader
+// gives them to a text record.
+void StyleText(TJwwEntText& t, int32_t mbs, int32_t mjs, const std::array<TJwwMojisyu, 11>& kinds,
+               double mw, double mh, double md, int32_t col)
+{
+    t.cc = mbs;
+    t.cn = mjs;
+    if (InRange(mjs, 1, kMaxTextKind)) {
+        const TJwwMojisyu& k = kinds[static_cast<size_t>(mjs)];
+        t.mw = k.mw;
+        t.mh = k.mh;
+        t.md = k.md;
+        t.att.Col = k.mc;
+    } else {
+        t.mw = mw;
+        t.mh = mh;
+        t.md = md;
+        t.att.Col = col;
+    }
+}
+
+// The fields of a round solid in the order of its record.
+TJwwEntSldC RoundSolid(int32_t color, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, int32_t acod)
+{
+    TJwwEntSldC rec;
+    rec.Color = color;
+    rec.cx = ax;
+    rec.cy = ay;
+    rec.cr = ar;
+    rec.he = ah;
+    rec.ka = aka;
+    rec.sa = asa;
+    rec.da = ada;
+    rec.fl = acod;
+    return rec;
+}
+
+TJwwEntSldD RingSolid(int32_t color, double ax, double ay, double ar, double ah, double aka,
+                      double asa, double ada, double ari)
+{
+    TJwwEntSldD rec;
+    rec.Color = color;
+    rec.cx = ax;
+    rec.cy = ay;
+    rec.cr = ar;
+    rec.he = ah;
+    rec.ka = aka;
+    rec.sa = asa;
+    rec.da = ada;
+    rec.ri = ari;
+    return rec;
+}
+
 } // namespace
 
 int32_t TJGdata::ColToRGB(int32_t col)
@@ -273,31 +327,6 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     AppendSlot(EntArc, EntArcN) = rec;
 }
 
-namespace {
-
-// Text kind, code, sizes and colour from the working state, as the reader
-// gives them to a text record.
-void StyleText(TJwwEntText& t, int32_t mbs, int32_t mjs, const std::array<TJwwMojisyu, 11>& kinds,
-               double mw, double mh, double md, int32_t col)
-{
-    t.cc = mbs;
-    t.cn = mjs;
-    if (InRange(mjs, 1, kMaxTextKind)) {
-        const TJwwMojisyu& k = kinds[static_cast<size_t>(mjs)];
-        t.mw = k.mw;
-        t.mh = k.mh;
-        t.md = k.md;
-        t.att.Col = k.mc;
-    } else {
-        t.mw = mw;
-        t.mh = mh;
-        t.md = md;
-        t.att.Col = col;
-    }
-}
-
-} // namespace
-
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am)
 {
     if (!InRange(ano, 0, kMaxTextNo))
@@ -418,42 +447,6 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
     AddEntNo(kSld4, EntSld4N);
     AppendSlot(EntSld4, EntSld4N) = rec;
 }
-
-namespace {
-
-TJwwEntSldC RoundSolid(int32_t color, double ax, double ay, double ar, double ah, double aka,
-                       double asa, double ada, int32_t acod)
-{
-    TJwwEntSldC rec;
-    rec.Color = color;
-    rec.cx = ax;
-    rec.cy = ay;
-    rec.cr = ar;
-    rec.he = ah;
-    rec.ka = aka;
-    rec.sa = asa;
-    rec.da = ada;
-    rec.fl = acod;
-    return rec;
-}
-
-TJwwEntSldD RingSolid(int32_t color, double ax, double ay, double ar, double ah, double aka,
-                      double asa, double ada, double ari)
-{
-    TJwwEntSldD rec;
-    rec.Color = color;
-    rec.cx = ax;
-    rec.cy = ay;
-    rec.cr = ar;
-    rec.he = ah;
-    rec.ka = aka;
-    rec.sa = asa;
-    rec.da = ada;
-    rec.ri = ari;
-    return rec;
-}
-
-} // namespace
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
