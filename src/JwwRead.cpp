@@ -192,6 +192,22 @@ constexpr TRow kRows[] = {
 };
 static_assert(std::size(kRows) == 42);
 
+// The alternatives of a row begin with the same character, so that the first
+// character of t0 rules a row out at once.
+constexpr bool AlternativesShareTheFirstCharacter()
+{
+    for (const TRow& row : kRows) {
+        if (row.test != None && row.keys.empty())
+            return false;
+        for (size_t i = 0; i < row.keys.size(); ++i) {
+            if (row.keys[i] == u'|' && (i + 1 == row.keys.size() || row.keys[i + 1] != row.keys[0]))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(AlternativesShareTheFirstCharacter());
+
 // The text kind of the "cs" key in row 31: the kind of a dimension's text.
 constexpr int32_t kDimensionText = 2;
 
@@ -215,6 +231,8 @@ bool Passes(TKeyTest test, std::u16string_view t0, std::u16string_view key)
 // Index of the first of the row's key alternatives that t0 passes, or -1.
 int32_t MatchKey(const TRow& row, std::u16string_view t0)
 {
+    if ((row.test == Equal || row.test == Prefix) && (t0.empty() || t0[0] != row.keys[0]))
+        return -1;
     std::u16string_view keys = row.keys;
     for (int32_t alt = 0;; ++alt) {
         const size_t bar = keys.find(u'|');
