@@ -55,7 +55,7 @@ public:
     void KindHeights(int32_t alt);
     void KindSpacings(int32_t alt);
     void KindColours(int32_t alt);
-    void SheetMark(int32_t alt);
+    void Zusun(int32_t alt);
     void Area(int32_t alt);
     void ColourValues(int32_t alt);
     void GroupName(int32_t alt);
@@ -95,7 +95,7 @@ private:
     int32_t Int(int32_t i) const { return ToInt(t_[i]); }
     TPoint Pt(int32_t i) const { return {Float(i), Float(i + 1)}; }
 
-    // t0 without the key's first n characters.
+    // t0 without its first n characters.
     std::u16string KeyRest(int32_t n) const { return SubStrFrom(t_[0], n); }
     // The hexadecimal digit right after a two-letter key; 0 when there is none.
     int32_t KeyDigit() const;
@@ -106,7 +106,7 @@ private:
     T& Append(int32_t code, std::vector<T>& list, int32_t& count);
     void FillText(TJwwEntText& e, int32_t no);
     template <typename T>
-    void FillSolidC(T& e);
+    void FillCircularSolid(T& e);
     void AddSolid2(TPoint p1, TPoint p2);
     void AddSolid3(TPoint p1, TPoint p2, TPoint p3);
     void AddSolid4(TPoint p1, TPoint p2, TPoint p3, TPoint p4);
@@ -155,7 +155,7 @@ constexpr TRow kRows[] = {
     {u"hch",                              Equal,    11, kAny,  &R::KindHeights},     //  6
     {u"hcd",                              Equal,    11, kAny,  &R::KindSpacings},    //  7
     {u"hcc",                              Equal,    11, kAny,  &R::KindColours},     //  8
-    {u"bz",                               Equal,    1, kAny,   &R::SheetMark},       //  9
+    {u"bz",                               Equal,    1, kAny,   &R::Zusun},           //  9
     {u"hn",                               Equal,    5, kAny,   &R::Area},            // 10
     {u"hrgb",                             Equal,    9, kAny,   &R::ColourValues},    // 11
     {u"lgn",                              Prefix,   1, kAny,   &R::GroupName},       // 12
@@ -386,7 +386,7 @@ void TJwwReader::KindColours(int32_t)
         d_.Mojisyu[static_cast<size_t>(k)].mc = Int(k);
 }
 
-void TJwwReader::SheetMark(int32_t)
+void TJwwReader::Zusun(int32_t)
 {
     d_.Zusun = true;
 }
@@ -753,7 +753,7 @@ void TJwwReader::Solid4(int32_t)
 }
 
 template <typename T>
-void TJwwReader::FillSolidC(T& e)
+void TJwwReader::FillCircularSolid(T& e)
 {
     e.Color = d_.w_SlCol;
     e.cx = Float(1);
@@ -768,7 +768,7 @@ void TJwwReader::FillSolidC(T& e)
 void TJwwReader::SolidC(int32_t)
 {
     auto& e = Append(kSolidC, d_.EntSldC, d_.EntSldCN);
-    FillSolidC(e);
+    FillCircularSolid(e);
     e.fl = Int(8);
     EndEntity();
 }
@@ -776,7 +776,7 @@ void TJwwReader::SolidC(int32_t)
 void TJwwReader::SolidE(int32_t)
 {
     auto& e = Append(kSolidE, d_.EntSldE, d_.EntSldEN);
-    FillSolidC(e);
+    FillCircularSolid(e);
     e.fl = Int(8);
     EndEntity();
 }
@@ -784,7 +784,7 @@ void TJwwReader::SolidE(int32_t)
 void TJwwReader::SolidO(int32_t)
 {
     auto& e = Append(kSolidO, d_.EntSldO, d_.EntSldON);
-    FillSolidC(e);
+    FillCircularSolid(e);
     e.ri = Float(8);
     EndEntity();
 }
@@ -792,7 +792,7 @@ void TJwwReader::SolidO(int32_t)
 void TJwwReader::SolidG(int32_t)
 {
     auto& e = Append(kSolidG, d_.EntSldG, d_.EntSldGN);
-    FillSolidC(e);
+    FillCircularSolid(e);
     e.ri = Float(8);
     EndEntity();
 }
