@@ -22,12 +22,13 @@ constexpr std::array<std::u16string_view, 10> kTextKeys = {
     u"ch ", u"cv ", u"cs ", u"cr ", u"co ", u"cp ", u"ct ", u"ck ", u"cz ", u"c2 ",
 };
 
-// A radius or a flatness that the host can draw.
+// A radius that is there: above the tolerance, never negative.
 bool Positive(double v)
 {
     return v > kTolerance;
 }
 
+// A flatness ratio of either sign; zero would flatten the shape to a line.
 bool NonZero(double v)
 {
     return std::fabs(v) > kTolerance;
