@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -538,9 +539,9 @@ int TApplication::Run()
     } catch (...) {
         HandleException(std::current_exception());
     }
-    // Without a window nothing could end the loop.
+    // Without a window nothing could end the loop, and nothing was done.
     if (!terminated_ && mainForm_->impl_->hwnd == nullptr)
-        return exitCode_;
+        return EXIT_FAILURE;
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         const HWND dialog = mainForm_->impl_->hwnd;
