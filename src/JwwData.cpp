@@ -30,7 +30,7 @@ void TJGdata::DataInit()
     LGrpScale.fill(1.0);
     ZumenXsize = 1189.0;
     ZumenYsize = 841.0;
-    for (int k = 1; k <= 10; ++k)
+    for (size_t k = 1; k <= 10; ++k)
         Mojisyu[k] = {3.0, 3.0, 0.0, 2};
 
     Zusun = false;
