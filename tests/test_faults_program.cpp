@@ -1,0 +1,362 @@
+// The built program under faults of its folder: a folder standing where the
+// exchange file or the settings file belongs, a folder the user may not
+// write, a settings file marked read-only, writes cut short by a file-size
+// limit, the exchange file locked by another process during the run. Each
+// case runs a copy of the program in a fresh folder and checks that it ends
+// normally and what it leaves on disk: never a partial or temporary file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <share.h>
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "Platform.h"
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view kProgramName = "m284.exe";
+#else
+constexpr std::string_view kProgramName = "m284";
+#endif
+
+// A path of the build machine; under Wine its file system is drive Z:.
+fs::path HostPath(std::string_view p)
+{
+    std::string s(p);
+#ifdef _WIN32
+    if (!s.empty() && s.front() == '/')
+        s = "Z:" + s;
+#endif
+    return fs::path(s);
+}
+
+std::string ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, std::string_view bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Crlf(std::initializer_list<std::string_view> lines)
+{
+    std::string out;
+    for (std::string_view l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string Settings(std::string_view left, std::string_view top, std::string_view x, std::string_view y)
+{
+    return "\xEF\xBB\xBF" + Crlf({left, top, x, y});
+}
+
+const std::string kHostInput = Crlf({"lg0", "lyA", "lc2", "lt1", "hp1 10 20", "hp2 110 20"});
+const std::string kToolOutput = Crlf({"lg0", "lyA", "lc2", "lt1", "10 20 110 20"});
+const std::string kOldSettings = Settings("60", "70", "7.5", "-3");
+const std::string kNewSettings = Settings("60", "70", "110", "20");
+
+// How the program is started.
+enum class TStart {
+    Plain,
+    Unprivileged,  // as nobody, when the suite runs as root (POSIX)
+    SizeLimit,     // files may grow to 16 bytes, SIGXFSZ ignored (POSIX)
+};
+
+#ifndef _WIN32
+constexpr uid_t kNobody = 65534;
+#endif
+
+// Runs the program in its folder and waits; its exit status, or a negative
+// number when it could not be started or did not end normally.
+int RunProgram(const fs::path& exe, TStart start)
+{
+#ifdef _WIN32
+    (void)start;
+    const std::wstring path = exe.wstring();
+    const std::wstring quoted = L"\"" + path + L"\"";
+    const wchar_t* argv[] = {quoted.c_str(), nullptr};
+    return static_cast<int>(::_wspawnv(_P_WAIT, path.c_str(), argv));
+#else
+    std::string path = exe.string();
+    char* argv[] = {path.data(), nullptr};
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (start == TStart::Unprivileged && ::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(120);
+        if (start == TStart::SizeLimit) {
+            // An ignored signal stays ignored across exec: the write fails
+            // with EFBIG instead of the program being killed.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{16, 16};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(121);
+        }
+        ::execv(path.c_str(), argv);
+        ::_exit(122);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+#endif
+}
+
+// Holds a file open the strictest way the platform has (see test_faults).
+class FileLock {
+public:
+    explicit FileLock(const fs::path& p)
+    {
+#ifdef _WIN32
+        fd_ = ::_wsopen(p.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW);
+#else
+        fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+#endif
+    }
+    ~FileLock()
+    {
+#ifdef _WIN32
+        if (fd_ >= 0)
+            ::_close(fd_);
+#else
+        if (fd_ >= 0)
+            ::close(fd_);
+#endif
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// What stands at a path after the run: a file's bytes, a folder, or nothing.
+struct TLeft {
+    enum { Nothing, File, Folder } kind = Nothing;
+    std::string bytes;
+
+    static TLeft At(const fs::path& p)
+    {
+        if (fs::is_directory(p))
+            return {Folder, {}};
+        if (fs::is_regular_file(p))
+            return {File, ReadBytes(p)};
+        return {};
+    }
+    bool operator==(const TLeft&) const = default;
+};
+
+TLeft FileOf(std::string bytes) { return {TLeft::File, std::move(bytes)}; }
+const TLeft kNothing{};
+const TLeft kFolder{TLeft::Folder, {}};
+
+std::ostream& operator<<(std::ostream& os, const TLeft& l)
+{
+    if (l.kind == TLeft::Nothing)
+        return os << "nothing";
+    if (l.kind == TLeft::Folder)
+        return os << "a folder";
+    return os << "the file " << testing::PrintToString(l.bytes);
+}
+
+// One fault case: the folder is prepared, the program runs, and what the
+// exchange file and the settings file are afterwards is compared.
+struct TCase {
+    const char* name;
+    std::function<void(const fs::path& dir)> prepare;
+    TStart start;
+    TLeft exchange;
+    TLeft settings;
+    std::function<void()> finish = [] {}; // after the run, before the files are looked at
+};
+
+class faults_program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() / ("m284-faults-program-" + std::string(info->name()));
+        Clean();
+        fs::create_directories(root_);
+    }
+    void TearDown() override { Clean(); }
+
+    void Clean()
+    {
+        std::error_code ec;
+        if (!fs::exists(root_, ec))
+            return;
+        for (const auto& e : fs::recursive_directory_iterator(root_, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+    }
+
+    void Run(const TCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root_ / c.name;
+        fs::create_directories(dir);
+        fs::copy_file(HostPath(M284_PROGRAM), dir / kProgramName);
+        c.prepare(dir);
+        EXPECT_EQ(RunProgram(dir / kProgramName, c.start), 0);
+        c.finish();
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(TLeft::At(dir / "JWC_TEMP.TXT"), c.exchange);
+        EXPECT_EQ(TLeft::At(dir / "m284.dat"), c.settings);
+        // No temporary or partial file is left beside them.
+        Strings names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        Strings expected{std::string(kProgramName)};
+        if (c.exchange != kNothing)
+            expected.push_back("JWC_TEMP.TXT");
+        if (c.settings != kNothing)
+            expected.push_back("m284.dat");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+    }
+
+    fs::path root_;
+};
+
+void Place(const fs::path& dir, std::string_view exchange, std::string_view settings)
+{
+    WriteBytes(dir / "JWC_TEMP.TXT", exchange);
+    WriteBytes(dir / "m284.dat", settings);
+}
+
+} // namespace
+
+TEST_F(faults_program, folders_where_the_files_belong)
+{
+    const TCase cases[] = {
+        // Nothing is read and nothing written back; the folder stays.
+        {"exchange_is_a_folder",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "JWC_TEMP.TXT");
+             WriteBytes(dir / "JWC_TEMP.TXT" / "keep.txt", "keep");
+             WriteBytes(dir / "m284.dat", kOldSettings);
+         },
+         TStart::Plain, kFolder, FileOf(Settings("60", "70", "0", "0"))},
+        // The settings are the defaults; the run itself is unharmed.
+        {"settings_is_a_folder",
+         [](const fs::path& dir) {
+             WriteBytes(dir / "JWC_TEMP.TXT", kHostInput);
+             fs::create_directory(dir / "m284.dat");
+         },
+         TStart::Plain, FileOf(kToolOutput), kFolder},
+    };
+    for (const TCase& c : cases)
+        Run(c);
+    EXPECT_EQ(ReadBytes(root_ / "exchange_is_a_folder" / "JWC_TEMP.TXT" / "keep.txt"), "keep");
+}
+
+TEST_F(faults_program, unwritable_folder_leaves_both_files_as_they_were)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not stop creating files in it on Windows";
+#else
+    Run({"unwritable_folder",
+         [](const fs::path& dir) {
+             Place(dir, kHostInput, kOldSettings);
+             fs::permissions(dir, fs::perms(0555));
+         },
+         TStart::Unprivileged, FileOf(kHostInput), FileOf(kOldSettings)});
+#endif
+}
+
+TEST_F(faults_program, read_only_settings_file)
+{
+    // POSIX replaces a file by its folder's permission, not its own, and so
+    // does Wine; Windows neither replaces nor deletes a read-only file, so
+    // the old settings stay whole. Which one holds here, a probe tells.
+    const fs::path probe = root_ / "probe";
+    WriteBytes(probe, "old");
+    fs::permissions(probe, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const bool replaces = jwwgaibu::platform::ReplaceFile(probe.u16string(), "new");
+    const TLeft settings = FileOf(replaces ? kNewSettings : kOldSettings);
+    Run({"read_only_settings",
+         [](const fs::path& dir) {
+             Place(dir, kHostInput, kOldSettings);
+             fs::permissions(dir / "m284.dat", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+             fs::permissions(dir, fs::perms::all);
+         },
+         TStart::Unprivileged, FileOf(kToolOutput), settings});
+}
+
+TEST_F(faults_program, writes_cut_short_delete_both_files)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no per-process file-size limit";
+#else
+    // Both outputs are longer than 16 bytes: neither may stay half written,
+    // and neither may keep its old content.
+    Run({"size_limit", [](const fs::path& dir) { Place(dir, kHostInput, kOldSettings); }, TStart::SizeLimit,
+         kNothing, kNothing});
+#endif
+}
+
+TEST_F(faults_program, exchange_file_locked_during_the_run)
+{
+    std::optional<FileLock> lock;
+    const auto unlock = [&] { lock.reset(); };
+    Run({"locked",
+         [&](const fs::path& d) {
+             Place(d, kHostInput, kOldSettings);
+             lock.emplace(d / "JWC_TEMP.TXT");
+             ASSERT_TRUE(lock->held());
+         },
+#ifdef _WIN32
+         // Unreadable, so no point: the line from (0, 0) to (0, 0) is dropped
+         // and the last point becomes (0, 0); the write-back fails, and the
+         // locked file cannot be deleted either: the host's file stays.
+         TStart::Plain, FileOf(kHostInput), FileOf(Settings("60", "70", "0", "0")), unlock});
+#else
+         // An advisory lock binds nobody who does not ask for it.
+         TStart::Plain, FileOf(kToolOutput), FileOf(kNewSettings), unlock});
+#endif
+}
