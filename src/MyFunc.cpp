@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "NumberText.h"
 #include "Platform.h"
 
 namespace {
@@ -59,6 +60,87 @@ private:
     std::string heap_;
     std::string_view view_;
 };
+
+// The exact powers of ten of a double, 10^0 to 10^22.
+constexpr int kExactPower = 22;
+constexpr std::array<double, kExactPower + 1> kPowersOfTen = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+// 10^0 to 10^-4 as doubles; each is the double just above the power, so that
+// a comparison with it decides as one with the power itself would.
+constexpr std::array<double, 5> kNegativePowersOfTen = {1e0, 1e-1, 1e-2, 1e-3, 1e-4};
+// Significant digits that always make an exact double (10^15 < 2^53).
+constexpr int kExactDigits = 15;
+
+// A positive finite value rounded to 15 significant digits: the digits
+// without trailing zeros, and the decimal exponent of the first one.
+struct Digits15 {
+    std::array<char16_t, 15> digits{};
+    int count = 0;
+    int exp10 = 0;
+};
+
+// The digits of a in [1e-4, 1e15) from one multiplication: a * 10^k lies in
+// [1e14, 1e15), below 2^50, where the product's rounding error is at most
+// 1/16. When the product is further than that from a tie, its nearest
+// integer is the nearest integer of the exact product: the 15 digits. False
+// when the product is too close to a tie to tell.
+bool RoundTo15ByProduct(double a, Digits15& d)
+{
+    if (!(a >= 1e-4 && a < 1e15))
+        return false;
+    int n = 15; // digits before the decimal point: 10^(n-1) <= a < 10^n
+    while (n > -3 && a < (n > 0 ? kPowersOfTen[static_cast<size_t>(n - 1)]
+                                : kNegativePowersOfTen[static_cast<size_t>(1 - n)]))
+        --n;
+    const double m = a * kPowersOfTen[static_cast<size_t>(15 - n)];
+    // m + 0.5 is exact below 2^50: the sum rounds half up.
+    auto digits = static_cast<uint64_t>(m + 0.5);
+    if (!(m >= 1e14 && digits < 1000000000000000u) || std::fabs(m - static_cast<double>(digits)) > 0.4375)
+        return false;
+    int count = 15;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        --count;
+    }
+    d.count = count;
+    for (int k = count - 1; k >= 0; --k) {
+        d.digits[static_cast<size_t>(k)] = static_cast<char16_t>(u'0' + digits % 10);
+        digits /= 10;
+    }
+    d.exp10 = n - 1;
+    return true;
+}
+
+// The digits by to_chars, which rounds the exact value: d.ddddddddddddddde[+-]xx.
+Digits15 RoundTo15ByText(double a)
+{
+    std::array<char, 32> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, 14);
+    (void)ec;
+    const std::string_view sci(buf.data(), static_cast<size_t>(end - buf.data()));
+    Digits15 d;
+    d.digits[0] = static_cast<char16_t>(sci[0]);
+    for (size_t k = 0; k < 14; ++k)
+        d.digits[k + 1] = static_cast<char16_t>(sci[k + 2]);
+    d.count = 15;
+    while (d.count > 1 && d.digits[static_cast<size_t>(d.count) - 1] == u'0')
+        --d.count;
+    std::string_view expText = sci.substr(sci.find('e') + 1);
+    if (expText.front() == '+')
+        expText.remove_prefix(1);
+    std::from_chars(expText.data(), expText.data() + expText.size(), d.exp10);
+    return d;
+}
+
+Digits15 RoundTo15(double a)
+{
+    Digits15 d;
+    if (RoundTo15ByProduct(a, d))
+        return d;
+    return RoundTo15ByText(a);
+}
 
 std::u16string Widen(std::string_view s)
 {
@@ -126,40 +208,64 @@ std::u16string IntStr(int32_t v)
 
 double ToFloat(const std::u16string& text)
 {
-    std::u16string_view s = text;
+    return jwwgaibu::ParseFloat(text);
+}
+
+double jwwgaibu::ParseFloat(std::u16string_view s)
+{
     size_t i = SkipBlanks(s);
     bool negative = false;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
         negative = s[i++] == u'-';
 
     // Validate the grammar here: from_chars also takes "inf", "nan" and
-    // forms we must refuse, and it knows no leading '+'.
+    // forms we must refuse, and it knows no leading '+'. The digits are
+    // gathered on the way for the exact conversion below.
     const size_t start = i;
     size_t mantissaDigits = 0;
+    uint64_t mantissa = 0;
+    int significant = 0;
+    int scale = 0;
+    auto gather = [&](char16_t c, bool fraction) {
+        if (significant < kExactDigits) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - u'0');
+            if (mantissa != 0)
+                ++significant;
+            scale -= fraction ? 1 : 0;
+        } else {
+            ++significant;
+        }
+    };
     while (i < s.size() && IsDigit(s[i])) {
-        ++i;
+        gather(s[i++], false);
         ++mantissaDigits;
     }
     if (i < s.size() && s[i] == u'.') {
         ++i;
         while (i < s.size() && IsDigit(s[i])) {
-            ++i;
+            gather(s[i++], true);
             ++mantissaDigits;
         }
     }
     if (i == start)
         return 0.0;
+    int exponent = 0;
     if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
         ++i;
+        bool negativeExponent = false;
         if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-            ++i;
+            negativeExponent = s[i++] == u'-';
         size_t exponentDigits = 0;
         while (i < s.size() && IsDigit(s[i])) {
+            // Far beyond any double; the slow path below sorts it out.
+            if (exponent < 100000)
+                exponent = exponent * 10 + (s[i] - u'0');
             ++i;
             ++exponentDigits;
         }
         if (exponentDigits == 0)
             return 0.0;
+        exponent = negativeExponent ? -exponent : exponent;
     }
     if (i != s.size())
         return 0.0;
@@ -167,6 +273,17 @@ double ToFloat(const std::u16string& text)
     // A lone full stop, with or without exponent, reads as zero.
     if (mantissaDigits == 0)
         return negative ? -0.0 : 0.0;
+
+    // Up to 15 significant digits times a power of ten up to 10^22: both
+    // are exact doubles, so one multiplication or division rounds as
+    // from_chars does.
+    const int power = exponent + scale;
+    if (significant <= kExactDigits && power >= -kExactPower && power <= kExactPower) {
+        const auto m = static_cast<double>(mantissa);
+        const double value = power < 0 ? m / kPowersOfTen[static_cast<size_t>(-power)]
+                                       : m * kPowersOfTen[static_cast<size_t>(power)];
+        return negative ? -value : value;
+    }
 
     AsciiBuffer ascii(s.substr(start));
     double value = 0.0;
@@ -179,69 +296,61 @@ double ToFloat(const std::u16string& text)
 
 std::u16string FloatStr(double v)
 {
+    std::array<char16_t, jwwgaibu::kFloatRoom> buf{};
+    return std::u16string(buf.data(), jwwgaibu::FormatFloat(v, buf.data()));
+}
+
+char16_t* jwwgaibu::FormatFloat(double v, char16_t* out)
+{
+    auto put = [&out](std::u16string_view text) {
+        for (char16_t c : text)
+            *out++ = c;
+        return out;
+    };
     if (std::isnan(v))
-        return u"NAN";
+        return put(u"NAN");
     if (std::isinf(v))
-        return v < 0 ? u"-INF" : u"INF";
+        return put(v < 0 ? u"-INF" : u"INF");
     if (v == 0.0)
-        return u"0";
+        return put(u"0");
 
-    // d.dddddddddddddde[+-]xx: the value rounded to 15 significant digits.
-    std::array<char, 32> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
-                                   std::chars_format::scientific, 14);
-    (void)ec;
-    std::string_view sci(buf.data(), static_cast<size_t>(end - buf.data()));
-    const size_t ePos = sci.find('e');
-
-    std::array<char, 15> digits{};
-    digits[0] = sci[0];
-    for (size_t k = 0; k < 14; ++k)
-        digits[k + 1] = sci[k + 2];
-    int count = 15;
-    while (count > 1 && digits[static_cast<size_t>(count) - 1] == '0')
-        --count;
-
-    int exp10 = 0;
-    std::string_view expText = sci.substr(ePos + 1);
-    if (expText.front() == '+')
-        expText.remove_prefix(1);
-    std::from_chars(expText.data(), expText.data() + expText.size(), exp10);
+    const Digits15 d = RoundTo15(std::fabs(v));
     // E counts the digits before the decimal point: value = 0.d1d2... * 10^E.
-    const int e = exp10 + 1;
+    const int e = d.exp10 + 1;
+    const int count = d.count;
+    auto digit = [&d](int k) { return d.digits[static_cast<size_t>(k)]; };
 
-    std::u16string out;
-    out.reserve(24);
     if (v < 0)
-        out += u'-';
-    auto digit = [&](int k) { return static_cast<char16_t>(digits[static_cast<size_t>(k)]); };
+        *out++ = u'-';
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
-            out += u"0.";
-            out.append(static_cast<size_t>(-e), u'0');
+            put(u"0.");
+            for (int k = 0; k < -e; ++k)
+                *out++ = u'0';
             for (int k = 0; k < count; ++k)
-                out += digit(k);
+                *out++ = digit(k);
         } else {
             for (int k = 0; k < e; ++k)
-                out += k < count ? digit(k) : u'0';
+                *out++ = k < count ? digit(k) : u'0';
             if (count > e) {
-                out += u'.';
+                *out++ = u'.';
                 for (int k = e; k < count; ++k)
-                    out += digit(k);
+                    *out++ = digit(k);
             }
         }
     } else {
-        out += digit(0);
+        *out++ = digit(0);
         if (count > 1) {
-            out += u'.';
+            *out++ = u'.';
             for (int k = 1; k < count; ++k)
-                out += digit(k);
+                *out++ = digit(k);
         }
-        out += u'E';
+        *out++ = u'E';
         std::array<char, 8> ebuf{};
         auto [eend, eec] = std::to_chars(ebuf.data(), ebuf.data() + ebuf.size(), e - 1);
         (void)eec;
-        out += Widen(std::string_view(ebuf.data(), static_cast<size_t>(eend - ebuf.data())));
+        for (const char* p = ebuf.data(); p != eend; ++p)
+            *out++ = static_cast<char16_t>(*p);
     }
     return out;
 }
