@@ -3,6 +3,9 @@
 // degenerate and not written.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,38 +14,58 @@
 #include <string_view>
 
 #include "MyFunc.h"
+#include "NumberText.h"
 
 namespace jwwgaibu {
 
 // Coinciding points and zero sizes of the shape commands.
 inline constexpr double kTolerance = 1e-10;
 
-// Room for one number and its blank: "-1.23456789012345E-308" has 22 units.
-inline constexpr size_t kNumberRoom = 24;
+// Room for one number and its blank.
+inline constexpr size_t kNumberRoom = kFloatRoom + 1;
 
-// key, then the values through FloatStr joined by single blanks; no blank
-// after the last. The key carries its own blank where the line has one.
-// Room for one more number is reserved for callers that append a code.
-inline std::u16string NumberLine(std::u16string_view key, std::initializer_list<double> values)
+// key, then the values through FloatStr joined by single blanks, no blank
+// after the last, then tail as it stands. The line is put together in place
+// and returned at its exact length: the command buffer keeps every line, so
+// spare room would stay with it.
+inline std::u16string NumberLine(std::u16string_view key, std::initializer_list<double> values,
+                                 std::u16string_view tail = {})
 {
-    std::u16string line;
-    line.reserve(key.size() + (values.size() + 1) * kNumberRoom);
-    line += key;
+    std::array<char16_t, 16 + 8 * kNumberRoom + 16> buf;
+    if (key.size() + values.size() * kNumberRoom + tail.size() > buf.size()) {
+        std::u16string line(key);
+        for (double v : values) {
+            if (line.size() > key.size())
+                line += u' ';
+            line += FloatStr(v);
+        }
+        line += tail;
+        return line;
+    }
+    char16_t* p = std::copy(key.begin(), key.end(), buf.data());
     bool first = true;
     for (double v : values) {
         if (!first)
-            line += u' ';
+            *p++ = u' ';
         first = false;
-        line += FloatStr(v);
+        p = FormatFloat(v, p);
     }
-    return line;
+    p = std::copy(tail.begin(), tail.end(), p);
+    return std::u16string(buf.data(), p);
 }
 
-// Appends a blank and the integer code in decimal.
-inline void AppendCode(std::u16string& line, int32_t code)
+// As NumberLine, with a blank and the integer code in decimal after the values.
+inline std::u16string NumberLine(std::u16string_view key, std::initializer_list<double> values, int32_t code)
 {
-    line += u' ';
-    line += IntStr(code);
+    std::array<char16_t, 12> tail;
+    tail[0] = u' ';
+    std::array<char, 11> digits;
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), code);
+    (void)ec; // eleven characters hold every 32-bit value
+    char16_t* p = tail.data() + 1;
+    for (const char* d = digits.data(); d != end; ++d)
+        *p++ = static_cast<char16_t>(*d);
+    return NumberLine(key, values, std::u16string_view(tail.data(), static_cast<size_t>(p - tail.data())));
 }
 
 // Both coordinates differ by less than the tolerance.

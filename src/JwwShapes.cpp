@@ -10,7 +10,6 @@
 #include "CommandLine.h"
 #include "MyFunc.h"
 
-using jwwgaibu::AppendCode;
 using jwwgaibu::Coincide;
 using jwwgaibu::kTolerance;
 using jwwgaibu::NumberLine;
@@ -49,9 +48,7 @@ bool IsBlank(const std::u16string& m)
 // the text itself follows on the next line.
 std::u16string TextHeader(std::u16string_view key, double x1, double y1, double x2, double y2)
 {
-    std::u16string line = NumberLine(key, {x1, y1, x2, y2});
-    line += u" \"";
-    return line;
+    return NumberLine(key, {x1, y1, x2, y2}, u" \"");
 }
 
 // The inner radius of a ring lies strictly between 0 and the outer radius.
@@ -92,9 +89,7 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod)
         cod = -3;
     if (std::fabs(bai) <= kTolerance)
         bai = 1.0;
-    std::u16string line = NumberLine(u"pt ", {x, y, bai, ang});
-    AppendCode(line, cod);
-    SendMem(line);
+    SendMem(NumberLine(u"pt ", {x, y, bai, ang}, cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r)
@@ -177,18 +172,14 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
 {
     if (!Positive(r) || !NonZero(h) || (cod != 100 && cod != 5 && cod != 0 && cod != -1))
         return;
-    std::u16string line = NumberLine(u"sc ", {x, y, r, h, ka, sa, da});
-    AppendCode(line, cod);
-    SendMem(line);
+    SendMem(NumberLine(u"sc ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
 {
     if (!Positive(r) || !NonZero(h) || (cod != 100 && cod != 0))
         return;
-    std::u16string line = NumberLine(u"se ", {x, y, r, h, ka, sa, da});
-    AppendCode(line, cod);
-    SendMem(line);
+    SendMem(NumberLine(u"se ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri)
