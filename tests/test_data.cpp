@@ -26,7 +26,7 @@ TEST(data, new_object_has_every_default)
     EXPECT_EQ(d.ZumenYsize, 841.0);
     for (double s : d.LGrpScale)
         EXPECT_EQ(s, 1.0);
-    for (int k = 1; k <= 10; ++k) {
+    for (size_t k = 1; k <= 10; ++k) {
         EXPECT_EQ(d.Mojisyu[k].mw, 3.0);
         EXPECT_EQ(d.Mojisyu[k].mh, 3.0);
         EXPECT_EQ(d.Mojisyu[k].md, 0.0);
