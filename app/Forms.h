@@ -139,7 +139,8 @@ public:
 
     // Makes the window and its controls, runs OnShow and shows the window in
     // its window state, unless OnShow closed the form. An exception escaping
-    // OnShow goes to the application's error handling.
+    // OnShow goes to the application's error handling. Headless, nobody could
+    // close the form later: it closes at once, as by its close box.
     void Show();
 
     // Runs OnClose with caHide; unless the handler chose otherwise the form
@@ -154,9 +155,9 @@ public:
 
     TApplication& Application() const { return application_; }
 
+private:
     struct Impl;
 
-private:
     TApplication& application_;
     bool showing_ = false;
     int32_t left_ = 50;
@@ -222,15 +223,12 @@ public:
     // Windows, a line on standard error elsewhere.
     void HandleException(const std::exception_ptr& error);
 
-    struct Impl;
-
 private:
     std::u16string exeName_;
     std::vector<std::u16string> params_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     int exitCode_ = 0;
-    std::unique_ptr<Impl> impl_;
 
     friend class TForm;
 };

@@ -14,8 +14,6 @@
 namespace forms {
 
 struct TForm::Impl {};
-struct TApplication::Impl {};
-
 namespace {
 
 // The executable's full path: /proc/self/exe where there is one, else
@@ -92,7 +90,10 @@ void TForm::ShowWindowImpl()
     Close();
 }
 
-void TForm::HideWindowImpl() {}
+void TForm::HideWindowImpl()
+{
+    // No window to take down.
+}
 
 // ---- TApplication -----------------------------------------------------------
 

@@ -484,8 +484,6 @@ void TForm::HideWindowImpl()
 
 // ---- TApplication -------------------------------------------------------------
 
-struct TApplication::Impl {};
-
 namespace {
 
 std::u16string ModulePath()
