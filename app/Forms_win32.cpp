@@ -316,6 +316,9 @@ struct TForm::Impl {
             Guard([this] { form.Close(); });
             return 0;
         case WM_ACTIVATE:
+            // A minimised window keeps the focus itself.
+            if (HIWORD(wParam) != 0)
+                break;
             OnActivate(LOWORD(wParam));
             return 0;
         case WM_ERASEBKGND: {
