@@ -70,8 +70,15 @@ constexpr std::array<double, kExactPower + 1> kPowersOfTen = {
 // 10^0 to 10^-4 as doubles; each is the double just above the power, so that
 // a comparison with it decides as one with the power itself would.
 constexpr std::array<double, 5> kNegativePowersOfTen = {1e0, 1e-1, 1e-2, 1e-3, 1e-4};
-// Significant digits that always make an exact double (10^15 < 2^53).
-constexpr int kExactDigits = 15;
+// The largest mantissa below which every integer is an exact double.
+constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
+
+// Trailing zeros of a 15-digit number come off in steps of 8, 4, 2 and 1.
+struct TZeroStep {
+    uint64_t divisor;
+    int places;
+};
+constexpr std::array<TZeroStep, 4> kTrailingZeros = {{{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}};
 
 // A positive finite value rounded to 15 significant digits: the digits
 // without trailing zeros, and the decimal exponent of the first one.
@@ -90,9 +97,15 @@ bool RoundTo15ByProduct(double a, Digits15& d)
 {
     if (!(a >= 1e-4 && a < 1e15))
         return false;
-    int n = 15; // digits before the decimal point: 10^(n-1) <= a < 10^n
-    while (n > -3 && a < (n > 0 ? kPowersOfTen[static_cast<size_t>(n - 1)]
-                                : kNegativePowersOfTen[static_cast<size_t>(1 - n)]))
+    // Digits before the decimal point: 10^(n-1) <= a < 10^n.
+    auto below = [a](int n) {
+        return a < (n > 0 ? kPowersOfTen[static_cast<size_t>(n - 1)]
+                          : kNegativePowersOfTen[static_cast<size_t>(1 - n)]);
+    };
+    int n = 1;
+    while (n < 15 && !below(n + 1))
+        ++n;
+    while (n > -3 && below(n))
         --n;
     const double m = a * kPowersOfTen[static_cast<size_t>(15 - n)];
     // m + 0.5 is exact below 2^50: the sum rounds half up.
@@ -100,9 +113,11 @@ bool RoundTo15ByProduct(double a, Digits15& d)
     if (!(m >= 1e14 && digits < 1000000000000000u) || std::fabs(m - static_cast<double>(digits)) > 0.4375)
         return false;
     int count = 15;
-    while (digits % 10 == 0) {
-        digits /= 10;
-        --count;
+    for (const auto& [divisor, places] : kTrailingZeros) {
+        if (digits % divisor == 0) {
+            digits /= divisor;
+            count -= places;
+        }
     }
     d.count = count;
     for (int k = count - 1; k >= 0; --k) {
@@ -213,83 +228,69 @@ double ToFloat(const std::u16string& text)
 
 double jwwgaibu::ParseFloat(std::u16string_view s)
 {
-    size_t i = SkipBlanks(s);
+    const char16_t* p = s.data() + SkipBlanks(s);
+    const char16_t* const end = s.data() + s.size();
     bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        negative = s[i++] == u'-';
+    if (p != end && (*p == u'+' || *p == u'-'))
+        negative = *p++ == u'-';
 
     // Validate the grammar here: from_chars also takes "inf", "nan" and
     // forms we must refuse, and it knows no leading '+'. The digits are
-    // gathered on the way for the exact conversion below.
-    const size_t start = i;
-    size_t mantissaDigits = 0;
+    // gathered on the way for the exact conversion below; past 19 of them
+    // the mantissa may wrap, and only the slow path is taken.
+    const char16_t* const start = p;
     uint64_t mantissa = 0;
-    int significant = 0;
-    int scale = 0;
-    auto gather = [&](char16_t c, bool fraction) {
-        if (significant < kExactDigits) {
-            mantissa = mantissa * 10 + static_cast<uint64_t>(c - u'0');
-            if (mantissa != 0)
-                ++significant;
-            scale -= fraction ? 1 : 0;
-        } else {
-            ++significant;
-        }
-    };
-    while (i < s.size() && IsDigit(s[i])) {
-        gather(s[i++], false);
-        ++mantissaDigits;
+    while (p != end && IsDigit(*p))
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - u'0');
+    const auto integerDigits = p - start;
+    ptrdiff_t fractionDigits = 0;
+    if (p != end && *p == u'.') {
+        const char16_t* const fraction = ++p;
+        while (p != end && IsDigit(*p))
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - u'0');
+        fractionDigits = p - fraction;
     }
-    if (i < s.size() && s[i] == u'.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) {
-            gather(s[i++], true);
-            ++mantissaDigits;
-        }
-    }
-    if (i == start)
+    if (p == start)
         return 0.0;
     int exponent = 0;
-    if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
-        ++i;
+    if (p != end && (*p == u'E' || *p == u'e')) {
+        ++p;
         bool negativeExponent = false;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-            negativeExponent = s[i++] == u'-';
-        size_t exponentDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) {
+        if (p != end && (*p == u'+' || *p == u'-'))
+            negativeExponent = *p++ == u'-';
+        const char16_t* const digits = p;
+        for (; p != end && IsDigit(*p); ++p) {
             // Far beyond any double; the slow path below sorts it out.
             if (exponent < 100000)
-                exponent = exponent * 10 + (s[i] - u'0');
-            ++i;
-            ++exponentDigits;
+                exponent = exponent * 10 + (*p - u'0');
         }
-        if (exponentDigits == 0)
+        if (p == digits)
             return 0.0;
         exponent = negativeExponent ? -exponent : exponent;
     }
-    if (i != s.size())
+    if (p != end)
         return 0.0;
 
     // A lone full stop, with or without exponent, reads as zero.
-    if (mantissaDigits == 0)
+    if (integerDigits + fractionDigits == 0)
         return negative ? -0.0 : 0.0;
 
-    // Up to 15 significant digits times a power of ten up to 10^22: both
-    // are exact doubles, so one multiplication or division rounds as
-    // from_chars does.
-    const int power = exponent + scale;
-    if (significant <= kExactDigits && power >= -kExactPower && power <= kExactPower) {
+    // A mantissa up to 2^53 and a power of ten up to 10^22 are both exact
+    // doubles, so one multiplication or division rounds as from_chars does.
+    const auto power = exponent - fractionDigits;
+    if (integerDigits + fractionDigits <= 19 && mantissa <= kExactMantissa && power >= -kExactPower &&
+        power <= kExactPower) {
         const auto m = static_cast<double>(mantissa);
         const double value = power < 0 ? m / kPowersOfTen[static_cast<size_t>(-power)]
                                        : m * kPowersOfTen[static_cast<size_t>(power)];
         return negative ? -value : value;
     }
 
-    AsciiBuffer ascii(s.substr(start));
+    AsciiBuffer ascii(std::u16string_view(start, static_cast<size_t>(end - start)));
     double value = 0.0;
-    auto [end, ec] = std::from_chars(ascii.begin(), ascii.end(), value, std::chars_format::general);
+    auto [last, ec] = std::from_chars(ascii.begin(), ascii.end(), value, std::chars_format::general);
     // Out of range: overflow gives 0 by rule; underflow is 0 anyway.
-    if (ec != std::errc() || end != ascii.end())
+    if (ec != std::errc() || last != ascii.end())
         return 0.0;
     return negative ? -value : value;
 }
