@@ -2,6 +2,9 @@
 // its first token, and every record the host writes.
 #include "JwwGaibu.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -217,12 +220,41 @@ enum TKind : int32_t {
     kSolid2, kSolid3, kSolid4, kSolidC, kSolidE, kSolidO, kSolidG,
 };
 
+// The rows that can take a record by the first character of its t0: each
+// row whose key begins with that character, and every row whose test looks
+// at no first character ("contains", none). Bit i stands for row i + 1; the
+// rows stay in their order.
+struct TCandidates {
+    std::array<uint64_t, 128> byFirst{};
+    uint64_t anyFirst = 0;
+};
+
+constexpr TCandidates MakeCandidates()
+{
+    static_assert(std::size(kRows) <= 64);
+    TCandidates c;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const TRow& row = kRows[i];
+        const uint64_t bit = uint64_t{1} << i;
+        if (row.test == Equal || row.test == Prefix) {
+            if (row.keys[0] < c.byFirst.size())
+                c.byFirst[row.keys[0]] |= bit;
+        } else {
+            c.anyFirst |= bit;
+            for (uint64_t& rows : c.byFirst)
+                rows |= bit;
+        }
+    }
+    return c;
+}
+constexpr TCandidates kCandidates = MakeCandidates();
+
 bool Passes(TKeyTest test, std::u16string_view t0, std::u16string_view key)
 {
     switch (test) {
     case Equal: return t0 == key;
     case Prefix: return t0.starts_with(key);
-    case Contains: return t0.find(key) != std::u16string_view::npos;
+    case Contains: return std::search(t0.begin(), t0.end(), key.begin(), key.end()) != t0.end();
     case None: return true;
     }
     return false;
@@ -289,10 +321,14 @@ void TJwwReader::Record(std::u16string_view line)
     const int32_t n = t_.Count();
     if (n == 0)
         return;
-    for (const TRow& row : kRows) {
+    const std::u16string& t0 = t_[0];
+    uint64_t rows = !t0.empty() && t0[0] < kCandidates.byFirst.size() ? kCandidates.byFirst[t0[0]]
+                                                                       : kCandidates.anyFirst;
+    for (; rows != 0; rows &= rows - 1) {
+        const TRow& row = kRows[std::countr_zero(rows)];
         if (n < row.minCount || n > row.maxCount)
             continue;
-        const int32_t alt = MatchKey(row, t_[0]);
+        const int32_t alt = MatchKey(row, t0);
         if (alt >= 0) {
             (this->*row.handler)(alt);
             return;

@@ -1,20 +1,36 @@
 // Splitting one exchange-file record into its tokens.
 #include "Tokenizer.h"
 
+#include <array>
+#include <cstdint>
+
 namespace jwwgaibu {
 
 namespace {
 
+// What each ASCII character does while splitting and once splitting is off:
+// kept in the token, or not (separators, the quote and the equals sign while
+// splitting; control characters always).
+constexpr uint8_t kKeptSplitting = 1;
+constexpr uint8_t kKeptQuoted = 2;
+
+constexpr std::array<uint8_t, 128> MakeAsciiClasses()
+{
+    std::array<uint8_t, 128> classes{};
+    for (size_t c = u' '; c < classes.size(); ++c) {
+        const bool special = c == u' ' || c == u'"' || c == u'=';
+        classes[c] = static_cast<uint8_t>(kKeptQuoted | (special ? 0 : kKeptSplitting));
+    }
+    return classes;
+}
+constexpr std::array<uint8_t, 128> kAsciiClasses = MakeAsciiClasses();
+
 // True for a character that goes into the token as it stands. Everything
 // above ASCII does: wide characters, each half of a surrogate pair,
 // half-width katakana. Control characters never do.
-bool Plain(char16_t c, bool splitting)
+bool Plain(char16_t c, uint8_t kept)
 {
-    if (c > u'~')
-        return true;
-    if (c < u' ')
-        return false;
-    return !splitting || (c != u' ' && c != u'"' && c != u'=');
+    return c >= kAsciiClasses.size() || (kAsciiClasses[c] & kept) != 0;
 }
 
 } // namespace
@@ -38,7 +54,8 @@ void TTokenizer::Split(std::u16string_view line)
     const char16_t* const end = p + line.size();
     while (p != end) {
         const char16_t* const run = p;
-        while (p != end && Plain(*p, splitting))
+        const uint8_t kept = splitting ? kKeptSplitting : kKeptQuoted;
+        while (p != end && Plain(*p, kept))
             ++p;
         token->append(run, static_cast<size_t>(p - run));
         if (p == end)
