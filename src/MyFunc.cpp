@@ -73,6 +73,31 @@ constexpr std::array<double, 5> kNegativePowersOfTen = {1e0, 1e-1, 1e-2, 1e-3, 1
 // The largest mantissa below which every integer is an exact double.
 constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
 
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char16_t, 200> MakeDigitPairs()
+{
+    std::array<char16_t, 200> pairs{};
+    for (size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+    }
+    return pairs;
+}
+constexpr std::array<char16_t, 200> kDigitPairs = MakeDigitPairs();
+
+// Writes the width lowest decimal digits of v at out, leading zeros included.
+void WriteDigits(uint32_t v, int width, char16_t* out)
+{
+    for (; width >= 2; width -= 2) {
+        const uint32_t pair = (v % 100) * 2;
+        v /= 100;
+        out[width - 2] = kDigitPairs[pair];
+        out[width - 1] = kDigitPairs[pair + 1];
+    }
+    if (width == 1)
+        out[0] = static_cast<char16_t>(u'0' + v % 10);
+}
+
 // Trailing zeros of a 15-digit number come off in steps of 8, 4, 2 and 1.
 struct TZeroStep {
     uint64_t divisor;
@@ -120,9 +145,12 @@ bool RoundTo15ByProduct(double a, Digits15& d)
         }
     }
     d.count = count;
-    for (int k = count - 1; k >= 0; --k) {
-        d.digits[static_cast<size_t>(k)] = static_cast<char16_t>(u'0' + digits % 10);
-        digits /= 10;
+    // In 32-bit halves of at most eight digits: cheaper to divide.
+    if (count > 8) {
+        WriteDigits(static_cast<uint32_t>(digits / 100000000), count - 8, d.digits.data());
+        WriteDigits(static_cast<uint32_t>(digits % 100000000), 8, d.digits.data() + count - 8);
+    } else {
+        WriteDigits(static_cast<uint32_t>(digits), count, d.digits.data());
     }
     d.exp10 = n - 1;
     return true;
