@@ -359,9 +359,11 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
     std::u16string text = m;
     if (StripBlanks(m).empty()) {
         // The measured length, rounded to the tolerance so that floating noise
-        // does not reach the text.
+        // does not reach the text; a length too large for the quotient stays
+        // as it is, as S_Dim writes it.
         const double d = Distance2P(lx1, ly1, lx2, ly2);
-        text = FloatStr(std::trunc(d / kEps + 0.5) * kEps);
+        const double steps = std::trunc(d / kEps + 0.5);
+        text = FloatStr(std::isfinite(steps) ? steps * kEps : d);
     }
     TJwwEntDim rec;
     MakeEntAttr(rec.att);

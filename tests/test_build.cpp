@@ -356,10 +356,18 @@ TEST(build, a_dim_stamps_line_and_text_and_measures_a_blank_text)
 
 TEST(build, a_dim_rounds_the_measured_length_to_the_tolerance)
 {
-    TJGdata d;
-    d.A_Dim(0, 0, 0.1, 0.2, 0, 0, 1, 0, u"");
-    ASSERT_EQ(d.EntDimN, 1);
-    EXPECT_EQ(d.EntDim[0].txt.st, u"0.2236067977");
+    // The text S_Dim writes for the same line: a length too large to round
+    // stays as it is.
+    struct Case {
+        double x2, y2;
+        std::u16string stored;
+    };
+    for (const Case& c : {Case{0.1, 0.2, u"0.2236067977"}, Case{1e300, 0, u"1E300"}}) {
+        TJGdata d;
+        d.A_Dim(0, 0, c.x2, c.y2, 0, 0, 1, 0, u"");
+        ASSERT_EQ(d.EntDimN, 1);
+        EXPECT_EQ(d.EntDim[0].txt.st, c.stored);
+    }
 }
 
 TEST(build, a_solid4_reduces_neighbouring_corners_to_a_triangle)
