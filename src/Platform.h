@@ -17,6 +17,49 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes);
 // False on any failure, after removing the temporary file.
 bool ReplaceFile(const std::u16string& path, std::string_view bytes);
 
+// Reads a regular file from its start piece by piece, so that a large file
+// is never held whole.
+class FileReader {
+public:
+    // Opens the regular file at path; a folder, a FIFO or a device is refused.
+    explicit FileReader(const std::u16string& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // False when the file could not be opened.
+    bool IsOpen() const;
+    // Reads up to size bytes into out: how many it read, 0 at the end of the
+    // file, -1 when reading fails.
+    int64_t Read(char* out, size_t size);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// ReplaceFile piece by piece: writes a new temporary file beside path and,
+// on Commit, renames it over path. A replacer destroyed without a successful
+// Commit removes its temporary file and leaves path as it was.
+class FileReplacer {
+public:
+    explicit FileReplacer(const std::u16string& path);
+    ~FileReplacer();
+    FileReplacer(const FileReplacer&) = delete;
+    FileReplacer& operator=(const FileReplacer&) = delete;
+
+    // Appends bytes to the temporary file; false when the file could not be
+    // created or written, and from then on.
+    bool Write(std::string_view bytes);
+    // Flushes and closes the temporary file and renames it over path. False
+    // on any failure, after removing the temporary file.
+    bool Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // True when a regular file (or a link to one) exists at path.
 bool IsRegularFile(const std::u16string& path);
 

@@ -3,6 +3,7 @@
 
 #include "TextFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -147,18 +148,20 @@ void AppendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-// Appends the run of ASCII code units at line[i] in one go; returns where
-// the run ends.
+// Appends the run of ASCII code units at line[i], a block at a time;
+// returns where the run ends.
 size_t AppendAscii(std::u16string_view line, size_t i, std::string& out)
 {
-    size_t end = i;
-    while (end < line.size() && line[end] < 0x80)
-        ++end;
-    const size_t at = out.size();
-    out.resize(at + (end - i));
-    for (size_t k = i; k < end; ++k)
-        out[at + k - i] = static_cast<char>(line[k]);
-    return end;
+    std::array<char, 256> block;
+    for (;;) {
+        const size_t stop = std::min(line.size(), i + block.size());
+        size_t n = 0;
+        while (i < stop && line[i] < 0x80)
+            block[n++] = static_cast<char>(line[i++]);
+        out.append(block.data(), n);
+        if (i != stop || i == line.size())
+            return i;
+    }
 }
 
 // UTF-8 of a line; a lone surrogate becomes U+FFFD.
@@ -335,27 +338,71 @@ void EncodeUtf16(std::u16string_view line, bool bigEndian, std::string& out)
     }
 }
 
-// Where the chunk that starts at from should end: just after the first line
-// end at or beyond from + kChunkBytes (a CR LF kept whole), so that no
-// character and no line end is cut. unit is 1, or 2 for UTF-16.
-size_t ChunkEnd(std::string_view body, size_t from, size_t unit, bool bigEndian)
+// Encodes lines one after the other in one of the file encodings, each
+// followed by CR LF, after the byte-order mark of a Unicode encoding.
+class LineEncoder {
+public:
+    explicit LineEncoder(TextEncoding enc) : enc_(enc)
+    {
+        if (enc_ == TextEncoding::Ansi)
+            ansi_.emplace();
+    }
+
+    void Begin(std::string& out) const
+    {
+        if (enc_ == TextEncoding::Utf8)
+            out += "\xEF\xBB\xBF";
+        else if (enc_ == TextEncoding::Utf16LE || enc_ == TextEncoding::Utf16BE)
+            EncodeUtf16(u"\uFEFF", enc_ == TextEncoding::Utf16BE, out);
+    }
+
+    void Line(std::u16string_view line, std::string& out)
+    {
+        switch (enc_) {
+        case TextEncoding::Ansi:
+            ansi_->Encode(line, out);
+            out += "\r\n";
+            break;
+        case TextEncoding::Utf8:
+            EncodeUtf8(line, out);
+            out += "\r\n";
+            break;
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            EncodeUtf16(line, enc_ == TextEncoding::Utf16BE, out);
+            EncodeUtf16(u"\r\n", enc_ == TextEncoding::Utf16BE, out);
+            break;
+        }
+    }
+
+private:
+    TextEncoding enc_;
+    std::optional<AnsiEncoder> ansi_;
+};
+
+// Where the decoding of body may stop: just after its last line end (a CR
+// LF kept whole, so a CR as the very last unit does not count, its LF may
+// follow), or 0 when body holds none. unit is 1, or 2 for UTF-16.
+size_t LastLineEnd(std::string_view body, size_t unit, bool bigEndian)
 {
     auto at = [&](size_t i) -> char16_t {
         if (unit == 1)
             return static_cast<unsigned char>(body[i]);
-        const auto b0 = static_cast<unsigned char>(body[i]);
-        const auto b1 = static_cast<unsigned char>(body[i + 1]);
+        const auto b0 = static_cast<unsigned char>(body[i * 2]);
+        const auto b1 = static_cast<unsigned char>(body[i * 2 + 1]);
         return static_cast<char16_t>(bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0));
     };
-    const size_t units = body.size() / unit;
-    for (size_t i = from / unit + kChunkBytes / unit; i < units; ++i) {
-        const char16_t c = at(i * unit);
+    size_t units = body.size() / unit;
+    if (units > 0 && at(units - 1) == u'\r')
+        --units;
+    for (size_t i = units; i-- > 0;) {
+        const char16_t c = at(i);
         if (c == u'\n')
             return (i + 1) * unit;
         if (c == u'\r')
-            return (i + 1 < units && at((i + 1) * unit) == u'\n' ? i + 2 : i + 1) * unit;
+            return (at(i + 1) == u'\n' ? i + 2 : i + 1) * unit;
     }
-    return body.size();
+    return 0;
 }
 
 } // namespace
@@ -392,37 +439,13 @@ std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enc)
     size_t units = 0;
     for (const auto& line : lines)
         units += line.size() + 2;
+    LineEncoder encoder(enc);
     std::string out;
-    switch (enc) {
-    case TextEncoding::Ansi: {
-        out.reserve(units);
-        AnsiEncoder encoder;
-        for (const auto& line : lines) {
-            encoder.Encode(line, out);
-            out += "\r\n";
-        }
-        break;
-    }
-    case TextEncoding::Utf8:
-        out.reserve(units + 3);
-        out += "\xEF\xBB\xBF";
-        for (const auto& line : lines) {
-            EncodeUtf8(line, out);
-            out += "\r\n";
-        }
-        break;
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: {
-        const bool bigEndian = enc == TextEncoding::Utf16BE;
-        out.reserve(2 * units + 2);
-        EncodeUtf16(u"\uFEFF", bigEndian, out);
-        for (const auto& line : lines) {
-            EncodeUtf16(line, bigEndian, out);
-            EncodeUtf16(u"\r\n", bigEndian, out);
-        }
-        break;
-    }
-    }
+    // Room for ASCII and the byte-order mark; other text grows it as needed.
+    out.reserve((enc == TextEncoding::Utf16LE || enc == TextEncoding::Utf16BE ? 2 : 1) * units + 3);
+    encoder.Begin(out);
+    for (const auto& line : lines)
+        encoder.Line(line, out);
     return out;
 }
 
@@ -439,31 +462,76 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine)
 {
     enc = TextEncoding::Ansi;
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes))
+    platform::FileReader file(path);
+    if (!file.IsOpen())
         return false;
-    const Detected found = Detect(bytes);
-    enc = found.encoding;
 
-    // Chunks that end after a line end decode exactly as the whole would:
-    // no multi-byte character holds a CR or LF byte, and a bad sequence
-    // ends before one.
-    const std::string_view body = std::string_view(bytes).substr(found.bomSize);
+    // The file passes through buf: read, decode up to the last line end,
+    // keep the unfinished line for the next read. Pieces that end after a
+    // line end decode exactly as the whole would: no multi-byte character
+    // holds a CR or LF byte, and a bad sequence ends before one.
+    std::string buf(2 * kChunkBytes, '\0');
+    size_t have = 0;
+    bool atEnd = false;
+    auto fill = [&]() {
+        while (have < buf.size() && !atEnd) {
+            const int64_t n = file.Read(buf.data() + have, buf.size() - have);
+            if (n < 0)
+                return false;
+            atEnd = n == 0;
+            have += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    if (!fill())
+        return false;
+    const Detected found = Detect(std::string_view(buf.data(), have));
+    enc = found.encoding;
     Decoder decoder(found.encoding);
     const size_t unit = decoder.IsUtf16() ? 2 : 1;
+    const bool bigEndian = found.encoding == TextEncoding::Utf16BE;
+
+    size_t start = found.bomSize;
     std::u16string text;
-    for (size_t from = 0; from < body.size();) {
-        const size_t to = ChunkEnd(body, from, unit, found.encoding == TextEncoding::Utf16BE);
-        decoder.Decode(body.substr(from, to - from), text);
-        ForEachLine(text, onLine);
-        from = to;
+    for (;;) {
+        const std::string_view pending(buf.data() + start, have - start);
+        const size_t cut = atEnd ? pending.size() : LastLineEnd(pending, unit, bigEndian);
+        if (cut > 0) {
+            decoder.Decode(pending.substr(0, cut), text);
+            ForEachLine(text, onLine);
+        }
+        if (atEnd)
+            return true;
+        // The unfinished line to the front; a line longer than the buffer
+        // makes it grow.
+        std::memmove(buf.data(), pending.data() + cut, pending.size() - cut);
+        have = pending.size() - cut;
+        start = 0;
+        if (have == buf.size())
+            buf.resize(buf.size() * 2);
+        if (!fill())
+            return false;
     }
-    return true;
 }
 
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc)
 {
-    return platform::ReplaceFile(path, EncodeLines(lines, enc));
+    // Encoded and written a piece at a time: the lines are in memory
+    // already, their bytes need not be as well.
+    platform::FileReplacer file(path);
+    LineEncoder encoder(enc);
+    std::string piece;
+    piece.reserve(kChunkBytes);
+    encoder.Begin(piece);
+    for (const auto& line : lines) {
+        encoder.Line(line, piece);
+        if (piece.size() >= kChunkBytes) {
+            if (!file.Write(piece))
+                return false;
+            piece.clear();
+        }
+    }
+    return file.Write(piece) && file.Commit();
 }
 
 } // namespace jwwgaibu

@@ -63,6 +63,13 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
+    // Takes fd in place of the descriptor held, which is closed.
+    void Reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
     // Closes now and tells whether the close succeeded.
     bool Close()
     {
@@ -70,6 +77,8 @@ public:
         fd_ = -1;
         return ::close(fd) == 0;
     }
+    // Gives the descriptor up without closing it.
+    void Release() { fd_ = -1; }
 
 private:
     int fd_;
@@ -91,6 +100,29 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Opens a regular file for reading: a descriptor, or -1. O_NONBLOCK: opening
+// a FIFO must not wait for a writer; fstat then refuses it.
+int OpenRegular(const std::string& native)
+{
+    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    const int raw = fd.get();
+    fd.Release();
+    return raw;
+}
+
+// read(2) that goes on after a signal: bytes read, 0 at the end, -1 on error.
+ssize_t ReadSome(int fd, char* out, size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, out, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 constexpr size_t kNoConversion = static_cast<size_t>(-1);
 
 } // namespace
@@ -101,12 +133,9 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes)
     const auto native = NativePath(path);
     if (!native)
         return false;
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat refuses it.
-    FileDescriptor fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        return false;
+    FileDescriptor fd(OpenRegular(*native));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
         return false;
 
     // One byte more than the size, so that the end is seen without growing.
@@ -115,9 +144,7 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes)
     for (;;) {
         if (got == buf.size())
             buf.resize(buf.size() * 2);
-        const ssize_t n = ::read(fd.get(), buf.data() + got, buf.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = ReadSome(fd.get(), buf.data() + got, buf.size() - got);
         if (n < 0)
             return false;
         if (n == 0)
@@ -129,34 +156,102 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes)
     return true;
 }
 
-bool ReplaceFile(const std::u16string& path, std::string_view bytes)
+struct FileReader::Impl {
+    FileDescriptor fd{-1};
+};
+
+FileReader::FileReader(const std::u16string& path) : impl_(std::make_unique<Impl>())
+{
+    if (const auto native = NativePath(path))
+        impl_->fd.Reset(OpenRegular(*native));
+}
+
+FileReader::~FileReader() = default;
+
+bool FileReader::IsOpen() const
+{
+    return impl_->fd.get() >= 0;
+}
+
+int64_t FileReader::Read(char* out, size_t size)
+{
+    return IsOpen() ? ReadSome(impl_->fd.get(), out, size) : -1;
+}
+
+struct FileReplacer::Impl {
+    std::string target;
+    std::string temp;
+    FileDescriptor fd{-1};
+    bool failed = false;
+
+    // Removes the temporary file, once.
+    void Discard()
+    {
+        if (fd.get() >= 0)
+            fd.Close();
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+        temp.clear();
+        failed = true;
+    }
+};
+
+FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<Impl>())
 {
     const auto native = NativePath(path);
-    if (!native || native->empty())
-        return false;
+    if (!native || native->empty()) {
+        impl_->failed = true;
+        return;
+    }
+    impl_->target = *native;
 
     // A name of our own beside the target; O_EXCL never reuses a file that
     // is there already, so a clash just tries the next name.
     const std::string stem = *native + '.' + std::to_string(::getpid()) + '-';
-    std::string temp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = stem + std::to_string(attempt) + ".tmp";
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST && errno != EINTR)
-            return false;
+    for (int attempt = 0; attempt < 100 && impl_->fd.get() < 0; ++attempt) {
+        std::string temp = stem + std::to_string(attempt) + ".tmp";
+        impl_->fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (impl_->fd.get() >= 0)
+            impl_->temp = std::move(temp);
+        else if (errno != EEXIST && errno != EINTR)
+            break;
     }
-    if (raw < 0)
-        return false;
+    impl_->failed = impl_->fd.get() < 0;
+}
 
-    FileDescriptor fd(raw);
-    const bool written = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    const bool closed = fd.Close();
-    if (!written || !closed || ::rename(temp.c_str(), native->c_str()) != 0) {
-        ::unlink(temp.c_str());
+FileReplacer::~FileReplacer()
+{
+    impl_->Discard();
+}
+
+bool FileReplacer::Write(std::string_view bytes)
+{
+    if (impl_->failed)
+        return false;
+    if (!WriteAll(impl_->fd.get(), bytes))
+        impl_->Discard();
+    return !impl_->failed;
+}
+
+bool FileReplacer::Commit()
+{
+    if (impl_->failed)
+        return false;
+    const bool written = ::fsync(impl_->fd.get()) == 0;
+    const bool closed = impl_->fd.Close();
+    if (!written || !closed || ::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0) {
+        impl_->Discard();
         return false;
     }
+    impl_->temp.clear();
+    impl_->failed = true; // done: nothing more is written
     return true;
+}
+
+bool ReplaceFile(const std::u16string& path, std::string_view bytes)
+{
+    FileReplacer replacer(path);
+    return replacer.Write(bytes) && replacer.Commit();
 }
 
 bool IsRegularFile(const std::u16string& path)

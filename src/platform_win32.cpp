@@ -46,6 +46,13 @@ public:
 
     HANDLE get() const { return h_; }
     bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    // Takes h in place of the handle held, which is closed.
+    void Reset(HANDLE h)
+    {
+        if (h_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h_);
+        h_ = h;
+    }
     // Closes now and tells whether the close succeeded.
     bool Close()
     {
@@ -73,6 +80,29 @@ bool WriteAll(HANDLE h, std::string_view bytes)
     return true;
 }
 
+// Opens a regular file on disk for reading, or gives INVALID_HANDLE_VALUE.
+// Opening a folder without backup semantics fails, as it should here.
+HANDLE OpenRegular(const std::wstring& native)
+{
+    HANDLE h = ::CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE && ::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+// Reads up to size bytes: how many, 0 at the end, -1 on an error.
+int64_t ReadSome(HANDLE h, char* out, size_t size)
+{
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD n = 0;
+    if (!::ReadFile(h, out, chunk, &n, nullptr))
+        return -1;
+    return n;
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::u16string& path, std::string& bytes)
@@ -81,14 +111,9 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes)
     const auto native = NativePath(path);
     if (!native)
         return false;
-    // Opening a folder without backup semantics fails, as it should here.
-    Handle file(::CreateFileW(native->c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK)
-        return false;
+    Handle file(OpenRegular(*native));
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0)
+    if (!file.Valid() || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0)
         return false;
 
     // One byte more than the size, so that the end is seen without growing.
@@ -97,53 +122,120 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes)
     for (;;) {
         if (got == buf.size())
             buf.resize(buf.size() * 2);
-        const size_t room = buf.size() - got;
-        const DWORD chunk = room > 0x40000000u ? 0x40000000u : static_cast<DWORD>(room);
-        DWORD n = 0;
-        if (!::ReadFile(file.get(), buf.data() + got, chunk, &n, nullptr))
+        const int64_t n = ReadSome(file.get(), buf.data() + got, buf.size() - got);
+        if (n < 0)
             return false;
         if (n == 0)
             break;
-        got += n;
+        got += static_cast<size_t>(n);
     }
     buf.resize(got);
     bytes = std::move(buf);
     return true;
 }
 
-bool ReplaceFile(const std::u16string& path, std::string_view bytes)
+struct FileReader::Impl {
+    Handle file{INVALID_HANDLE_VALUE};
+};
+
+FileReader::FileReader(const std::u16string& path) : impl_(std::make_unique<Impl>())
+{
+    if (const auto native = NativePath(path))
+        impl_->file.Reset(OpenRegular(*native));
+}
+
+FileReader::~FileReader() = default;
+
+bool FileReader::IsOpen() const
+{
+    return impl_->file.Valid();
+}
+
+int64_t FileReader::Read(char* out, size_t size)
+{
+    return IsOpen() ? ReadSome(impl_->file.get(), out, size) : -1;
+}
+
+struct FileReplacer::Impl {
+    std::wstring target;
+    std::wstring temp;
+    Handle file{INVALID_HANDLE_VALUE};
+    bool failed = false;
+
+    // Removes the temporary file, once.
+    void Discard()
+    {
+        if (file.Valid())
+            file.Close();
+        if (!temp.empty())
+            ::DeleteFileW(temp.c_str());
+        temp.clear();
+        failed = true;
+    }
+};
+
+FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<Impl>())
 {
     const auto native = NativePath(path);
-    if (!native || native->empty())
-        return false;
+    if (!native || native->empty()) {
+        impl_->failed = true;
+        return;
+    }
+    impl_->target = *native;
 
     // A name of our own beside the target; CREATE_NEW never reuses a file
     // that is there already, so a clash just tries the next name.
     const std::wstring stem = *native + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-';
-    std::wstring temp;
-    HANDLE raw = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = stem + std::to_wstring(attempt) + L".tmp";
-        raw = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (raw == INVALID_HANDLE_VALUE) {
+    for (int attempt = 0; attempt < 100 && !impl_->file.Valid(); ++attempt) {
+        std::wstring temp = stem + std::to_wstring(attempt) + L".tmp";
+        impl_->file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (impl_->file.Valid()) {
+            impl_->temp = std::move(temp);
+        } else {
             const DWORD err = ::GetLastError();
             if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS)
-                return false;
+                break;
         }
     }
-    if (raw == INVALID_HANDLE_VALUE)
-        return false;
+    impl_->failed = !impl_->file.Valid();
+}
 
-    Handle file(raw);
-    const bool written = WriteAll(file.get(), bytes) && ::FlushFileBuffers(file.get());
-    const bool closed = file.Close();
+FileReplacer::~FileReplacer()
+{
+    impl_->Discard();
+}
+
+bool FileReplacer::Write(std::string_view bytes)
+{
+    if (impl_->failed)
+        return false;
+    if (!WriteAll(impl_->file.get(), bytes))
+        impl_->Discard();
+    return !impl_->failed;
+}
+
+bool FileReplacer::Commit()
+{
+    if (impl_->failed)
+        return false;
+    const bool written = ::FlushFileBuffers(impl_->file.get()) != 0;
+    const bool closed = impl_->file.Close();
     if (!written || !closed
-        || !::MoveFileExW(temp.c_str(), native->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileW(temp.c_str());
+        || !::MoveFileExW(impl_->temp.c_str(), impl_->target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        impl_->Discard();
         return false;
     }
+    impl_->temp.clear();
+    impl_->failed = true; // done: nothing more is written
     return true;
+}
+
+bool ReplaceFile(const std::u16string& path, std::string_view bytes)
+{
+    FileReplacer replacer(path);
+    return replacer.Write(bytes) && replacer.Commit();
 }
 
 bool IsRegularFile(const std::u16string& path)
