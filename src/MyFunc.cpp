@@ -3,7 +3,9 @@
 
 #include "MyFunc.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -156,24 +158,73 @@ bool RoundTo15ByProduct(double a, Digits15& d)
     return true;
 }
 
-// The digits by to_chars, which rounds the exact value: d.ddddddddddddddde[+-]xx.
-Digits15 RoundTo15ByText(double a)
+// The first count significant digits of a by to_chars, which rounds the
+// exact value (d.ddd...e[+-]xx), into out; returns the decimal exponent.
+int ScientificDigits(double a, int count, char16_t* out)
 {
     std::array<char, 32> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, 14);
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, count - 1);
     (void)ec;
     const std::string_view sci(buf.data(), static_cast<size_t>(end - buf.data()));
-    Digits15 d;
-    d.digits[0] = static_cast<char16_t>(sci[0]);
-    for (size_t k = 0; k < 14; ++k)
-        d.digits[k + 1] = static_cast<char16_t>(sci[k + 2]);
-    d.count = 15;
-    while (d.count > 1 && d.digits[static_cast<size_t>(d.count) - 1] == u'0')
-        --d.count;
+    out[0] = static_cast<char16_t>(sci[0]);
+    for (size_t k = 1; k < static_cast<size_t>(count); ++k)
+        out[k] = static_cast<char16_t>(sci[k + 1]);
     std::string_view expText = sci.substr(sci.find('e') + 1);
     if (expText.front() == '+')
         expText.remove_prefix(1);
-    std::from_chars(expText.data(), expText.data() + expText.size(), d.exp10);
+    int exp10 = 0;
+    std::from_chars(expText.data(), expText.data() + expText.size(), exp10);
+    return exp10;
+}
+
+// Significant digits of the exact decimal value of a positive finite a whose
+// first digit stands at 10^exp10. With a = m * 2^e, m odd: for e < 0, a is
+// m * 5^-e / 10^-e, and m * 5^-e ends in 5; for e >= 0, a is an integer whose
+// trailing zeros are the factors 5 of m that meet a factor 2.
+int ExactDigits(double a, int exp10)
+{
+    int e = 0;
+    auto m = static_cast<uint64_t>(std::ldexp(std::frexp(a, &e), 53));
+    const int twos = std::countr_zero(m);
+    m >>= twos;
+    e += twos - 53;
+    if (e < 0)
+        return exp10 + 1 - e;
+    int tens = 0;
+    for (; tens < e && m % 5 == 0; ++tens)
+        m /= 5;
+    return exp10 + 1 - tens;
+}
+
+// The digits by to_chars. It breaks an exact tie to even, where the format
+// rounds it up: a value of exactly 16 significant digits, the last a 5,
+// takes its first 15 plus one unit of the last.
+Digits15 RoundTo15ByText(double a)
+{
+    Digits15 d;
+    d.exp10 = ScientificDigits(a, 15, d.digits.data());
+    // The rounded exponent is the value's own, or one more after a carry.
+    const int exact = ExactDigits(a, d.exp10);
+    if (exact == 16 || exact == 17) {
+        std::array<char16_t, 16> digits16{};
+        const int exp16 = ScientificDigits(a, 16, digits16.data());
+        if (digits16[15] == u'5' && ExactDigits(a, exp16) == 16) {
+            std::copy_n(digits16.begin(), 15, d.digits.begin());
+            d.exp10 = exp16;
+            size_t k = 15;
+            while (k > 0 && d.digits[k - 1] == u'9')
+                d.digits[--k] = u'0';
+            if (k == 0) {
+                d.digits[0] = u'1';
+                ++d.exp10;
+            } else {
+                ++d.digits[k - 1];
+            }
+        }
+    }
+    d.count = 15;
+    while (d.count > 1 && d.digits[static_cast<size_t>(d.count) - 1] == u'0')
+        --d.count;
     return d;
 }
 

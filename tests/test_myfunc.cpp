@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <string_view>
 
 #include "MyFunc.h"
 #include "TestUtil.h"
@@ -37,8 +39,17 @@ struct FloatStrCase {
 };
 
 // The value rounded to 15 significant digits, by a route of its own.
+// to_chars breaks an exact tie to even; the format rounds it up, as does any
+// value just beyond the tie. The exact expansion (at most 767 significant
+// digits) tells a tie: 16 digits, the last a 5.
 double RoundTo15(double v)
 {
+    std::array<char, 820> exact{};
+    const auto all = std::to_chars(exact.data(), exact.data() + exact.size(), v, std::chars_format::scientific, 780);
+    const std::string_view digits(exact.data(), static_cast<size_t>(std::find(exact.data(), all.ptr, 'e') - exact.data()));
+    const size_t at16 = (digits[0] == '-' ? 1 : 0) + 16; // after "d." and 14 more digits
+    if (digits[at16] == '5' && digits.find_first_not_of('0', at16 + 1) == std::string_view::npos)
+        v = std::nextafter(v, v > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity());
     std::array<char, 40> buf{};
     auto written = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, 14);
     double back = 0;
@@ -178,6 +189,14 @@ TEST(myfunc, FloatStr_layout)
         {100000000000000, "100000000000000"},
         {1e15, "1E15"},
         {999999999999999.9, "1E15"},
+        // Exact ties in the 16th digit round up, at every magnitude.
+        {123.0001220703125, "123.000122070313"},
+        {123456789012344.5, "123456789012345"},
+        {0x1p-22, "2.38418579101563E-7"},
+        {1234567890123445.0, "1.23456789012345E15"},
+        {999999999999999.5, "1E15"},
+        // Just below a tie is no tie.
+        {123.00012207031249, "123.000122070312"},
         {1.5e20, "1.5E20"},
         {-2.25, "-2.25"},
         {123.456, "123.456"},
