@@ -16,6 +16,7 @@
 
 #include "ListGrowth.h"
 #include "MyFunc.h"
+#include "NumberText.h"
 #include "TextFile.h"
 #include "Tokenizer.h"
 
@@ -94,7 +95,7 @@ public:
     void Line(int32_t alt);
 
 private:
-    double Float(int32_t i) const { return ToFloat(t_[i]); }
+    double Float(int32_t i) const { return jwwgaibu::ParseFloat(t_.View(i)); }
     int32_t Int(int32_t i) const { return ToInt(t_[i]); }
     TPoint Pt(int32_t i) const { return {Float(i), Float(i + 1)}; }
 
@@ -254,7 +255,12 @@ bool Passes(TKeyTest test, std::u16string_view t0, std::u16string_view key)
     switch (test) {
     case Equal: return t0 == key;
     case Prefix: return t0.starts_with(key);
-    case Contains: return std::search(t0.begin(), t0.end(), key.begin(), key.end()) != t0.end();
+    case Contains:
+        for (size_t i = 0; i + key.size() <= t0.size(); ++i) {
+            if (t0[i] == key[0] && t0.substr(i, key.size()) == key)
+                return true;
+        }
+        return false;
     case None: return true;
     }
     return false;
@@ -321,7 +327,7 @@ void TJwwReader::Record(std::u16string_view line)
     const int32_t n = t_.Count();
     if (n == 0)
         return;
-    const std::u16string& t0 = t_[0];
+    const std::u16string_view t0 = t_.View(0);
     uint64_t rows = !t0.empty() && t0[0] < kCandidates.byFirst.size() ? kCandidates.byFirst[t0[0]]
                                                                        : kCandidates.anyFirst;
     for (; rows != 0; rows &= rows - 1) {
@@ -665,7 +671,7 @@ void TJwwReader::FillText(TJwwEntText& e, int32_t no)
     e.x2 = Float(3);
     e.y2 = Float(4);
     e.fo = d_.w_Font;
-    e.st = t_[5];
+    e.st = t_.View(5);
 }
 
 void TJwwReader::Text(int32_t alt)
@@ -708,7 +714,7 @@ void TJwwReader::Block(int32_t)
     auto& e = Append(kBlock, d_.EntBlk, d_.EntBlkN);
     e.px = Float(1);
     e.py = Float(2);
-    e.nam = t_[3];
+    e.nam = t_.View(3);
     EndEntity();
 }
 

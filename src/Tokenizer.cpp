@@ -42,13 +42,30 @@ void TTokenizer::Split(std::u16string_view line)
         return;
 
     size_t cur = 0;
-    auto start = [this](size_t i) -> std::u16string& {
-        if (tokens_.size() <= i)
-            return tokens_.emplace_back();
-        tokens_[i].clear();
-        return tokens_[i];
+    TToken* token = &tokens_[0];
+    token->view = {};
+    token->inText = false;
+    // Appends [run, end) to the token: the piece grows while the runs touch,
+    // a dropped character between them makes the token a text of its own.
+    auto append = [&token](const char16_t* run, const char16_t* end) {
+        if (run == end)
+            return;
+        const auto n = static_cast<size_t>(end - run);
+        std::u16string_view& v = token->view;
+        if (v.empty()) {
+            v = std::u16string_view(run, n);
+        } else if (!token->inText && v.data() + v.size() == run) {
+            v = std::u16string_view(v.data(), v.size() + n);
+        } else {
+            if (!token->inText) {
+                token->text.assign(v);
+                token->inText = true;
+            }
+            token->text.append(run, n);
+            v = token->text;
+        }
     };
-    std::u16string* token = &start(cur);
+
     bool splitting = true;
     const char16_t* p = line.data();
     const char16_t* const end = p + line.size();
@@ -57,29 +74,44 @@ void TTokenizer::Split(std::u16string_view line)
         const uint8_t kept = splitting ? kKeptSplitting : kKeptQuoted;
         while (p != end && Plain(*p, kept))
             ++p;
-        token->append(run, static_cast<size_t>(p - run));
+        append(run, p);
         if (p == end)
             break;
 
+        const char16_t* const at = p;
         const char16_t c = *p++;
         if (splitting && (c == u' ' || c == u'\t')) {
             // Runs of separators make no empty tokens.
-            if (token->empty())
+            if (token->view.empty())
                 continue;
             if (cur + 1 == static_cast<size_t>(kMaxTokens))
                 break;
-            token = &start(++cur);
+            token = &tokens_[++cur];
+            token->view = {};
+            token->inText = false;
         } else if (c == u'"' || c == u'=') {
             // Only while splitting: the quote is dropped, the equals sign kept.
             if (c == u'=')
-                token->push_back(c);
+                append(at, p);
             splitting = false;
         }
         // Anything else here is a control character, dropped.
     }
     count_ = static_cast<int32_t>(cur) + 1;
-    if (count_ == 1 && token->empty())
+    if (count_ == 1 && token->view.empty())
         count_ = 0;
+}
+
+const std::u16string& TTokenizer::operator[](int32_t i) const
+{
+    if (i < 0 || i >= count_)
+        return empty_;
+    const TToken& token = tokens_[static_cast<size_t>(i)];
+    if (!token.inText) {
+        token.text.assign(token.view);
+        token.inText = true;
+    }
+    return token.text;
 }
 
 } // namespace jwwgaibu

@@ -21,22 +21,36 @@ public:
 
     // Splits line into tokens, replacing those of the previous line. Count()
     // is 0 for a line that holds nothing but blanks, tabs, control characters
-    // or a double quote. The storage of the tokens is kept between calls, so
-    // splitting allocates only while lines grow longer. Throws only
-    // std::bad_alloc.
+    // or a double quote. A token is a piece of the line where it can be and
+    // a text of the tokenizer's own only where a dropped character splits
+    // it, so the line must stay as it is while its tokens are used. Throws
+    // only std::bad_alloc.
     void Split(std::u16string_view line);
 
     // Number of tokens of the last line split.
     int32_t Count() const { return count_; }
 
     // Token i (0-based); the empty text for i outside 0 .. Count() - 1.
-    const std::u16string& operator[](int32_t i) const
+    std::u16string_view View(int32_t i) const
     {
-        return i >= 0 && i < count_ ? tokens_[static_cast<size_t>(i)] : empty_;
+        return i >= 0 && i < count_ ? tokens_[static_cast<size_t>(i)].view : std::u16string_view();
     }
 
+    // Token i as a text of its own, made on first use.
+    const std::u16string& operator[](int32_t i) const;
+
 private:
-    std::vector<std::u16string> tokens_;
+    struct TToken {
+        std::u16string_view view;
+        // The token is text_, not a piece of the line (or it was asked for
+        // as a text).
+        mutable bool inText = false;
+        mutable std::u16string text;
+    };
+
+    // Every token's place, made once: splitting then never allocates but
+    // for the texts of split tokens.
+    std::vector<TToken> tokens_ = std::vector<TToken>(kMaxTokens);
     int32_t count_ = 0;
     std::u16string empty_;
 };
