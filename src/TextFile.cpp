@@ -418,20 +418,33 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& enc)
 
 void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& onLine)
 {
-    size_t start = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        const char16_t c = text[i];
+    const char16_t* const begin = text.data();
+    const char16_t* const end = begin + text.size();
+    const char16_t* start = begin;
+    const char16_t* p = begin;
+    while (p != end) {
+        // Four code units at a time while none of them is below U+000E:
+        // (x - 0x000E per unit) & ~x sets a unit's top bit just for those.
+        while (end - p >= 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (((word - 0x000E000E000E000Eu) & ~word & 0x8000800080008000u) != 0)
+                break;
+            p += 4;
+        }
+        if (p == end)
+            break;
+        const char16_t c = *p;
         if (c != u'\r' && c != u'\n') {
-            ++i;
+            ++p;
             continue;
         }
-        onLine(text.substr(start, i - start));
-        i += c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
-        start = i;
+        onLine(std::u16string_view(start, static_cast<size_t>(p - start)));
+        p += c == u'\r' && p + 1 != end && p[1] == u'\n' ? 2 : 1;
+        start = p;
     }
-    if (start < text.size())
-        onLine(text.substr(start));
+    if (start != end)
+        onLine(std::u16string_view(start, static_cast<size_t>(end - start)));
 }
 
 std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enc)
