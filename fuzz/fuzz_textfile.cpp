@@ -1,10 +1,11 @@
-// Fuzzes the text-file layer on arbitrary bytes in every encoding: the
+// Fuzzes the text-file layer on arbitrary bytes in every encoding. The
 // first byte picks the byte-order mark put before the rest (bits 0-1: none,
 // UTF-8, UTF-16 LE, UTF-16 BE) and, one input in eight (bits 2-4 = 1),
-// sends the bytes through a file large enough to be read in chunks, with
-// the chunk's end as far into them as bits 5-7 say. Checked: decoding against reference decoders,
-// line splitting against a plain model, the encode-decode round trip in
-// every encoding, and chunked reading against decoding the whole file.
+// sends the bytes through a file large enough to be read in pieces, with
+// the end of the reader's buffer as far into them as bits 5-7 say. Checked:
+// decoding against reference decoders, line splitting against a plain
+// model, the encode-decode round trip in every encoding, and reading a file
+// piece by piece against decoding it whole.
 
 #include <cstdio>
 #include <filesystem>
@@ -24,8 +25,9 @@ using jwwgaibu::TextEncoding;
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-// The chunk size of the file reader, where a chunk's end is looked for.
-constexpr size_t kChunkBytes = 64 * 1024;
+// The file reader's buffer: the first piece it decodes ends at the last
+// line end before this offset of the file.
+constexpr size_t kReadBuffer = 2 * 64 * 1024;
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -221,8 +223,8 @@ void CheckRoundTrip(const std::vector<std::u16string>& lines, bool fromAnsi)
 
 std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-// Reads file bytes through the chunked file reader and through decoding
-// the whole; both must give the same lines.
+// Reads file bytes through the file reader, piece by piece, and through
+// decoding the whole; both must give the same lines.
 void CheckChunked(const std::string& file)
 {
     std::error_code ec;
@@ -242,8 +244,8 @@ void CheckChunked(const std::string& file)
     Require(read, "file read");
     TextEncoding wholeEnc = TextEncoding::Ansi;
     const std::vector<std::u16string> whole = SplitLines(jwwgaibu::DecodeText(file, wholeEnc));
-    Require(enc == wholeEnc, "chunked reading: same encoding");
-    Require(lines == whole, "chunked reading gives the lines of the whole");
+    Require(enc == wholeEnc, "file reading: same encoding");
+    Require(lines == whole, "file reading gives the lines of the whole");
 }
 
 } // namespace
@@ -304,13 +306,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckRoundTrip(lines, enc == TextEncoding::Ansi);
 
     if (((mode >> 2) & 7) == 1) {
-        // Padding without line ends puts the first chunk's end somewhere in
-        // the fuzzed bytes, as far in as the mode's top bits say.
+        // Padding without line ends puts the end of the reader's buffer
+        // somewhere in the fuzzed bytes, as far in as the mode's top bits say.
         const bool utf16 = expected == TextEncoding::Utf16LE || expected == TextEncoding::Utf16BE;
         size_t into = rest.size() * (mode >> 5) / 7;
         if (utf16)
             into &= ~size_t{1};
-        const size_t padUnits = (kChunkBytes - into) / (utf16 ? 2 : 1);
+        const size_t padUnits = (kReadBuffer - bom - into) / (utf16 ? 2 : 1);
         const std::string_view unitText = expected == TextEncoding::Utf16LE ? std::string_view("a\0", 2)
                                           : expected == TextEncoding::Utf16BE ? std::string_view("\0a", 2)
                                                                               : std::string_view("a");

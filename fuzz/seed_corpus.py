@@ -52,14 +52,14 @@ def textfile():
     for f in sorted((DATA / "textfile").glob("*.txt")):
         body = f.read_bytes()
         write("fuzz_textfile", f.name, b"\x00" + body)
-        write("fuzz_textfile", "chunked-" + f.name, bytes([4 | (16 << 3)]) + body)
+        write("fuzz_textfile", "chunked-" + f.name, bytes([0x04 | (4 << 5)]) + body)
     samples = {
         "crlf-mix": b"\x00a\r\nb\rc\nd\r\r\n\n",
         "cp932-pairs": b"\x00\x82\xa0\x81\x0a\xa1\xdf\x80\xa0\xfd\x88\x9f\r\n",
         "utf8-bad": b"\x01\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc0\xaf\xe3\x81\r\n",
         "utf16-odd": b"\x02\x00\xd8a\x00\r\x00\n\x00\x00",
         "utf16be-crlf": b"\x03\x00\r\x00\n\xd8\x00\xdc\x00",
-        "chunked-crlf": bytes([4 | (31 << 3)]) + b"\r\n\r\n\x82\xa0\r\n",
+        "chunked-crlf": bytes([0x04 | (7 << 5)]) + b"\r\n\r\n\x82\xa0\r\n",
     }
     for name, data in samples.items():
         write("fuzz_textfile", name, data)
