@@ -365,30 +365,27 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
     }
 
     // Phase two: the blocks in increasing curve number, each block's lines in
-    // order. A counting sort groups them; start[j] .. start[j + 1] are block j's.
+    // order. A stable sort groups them (the reader numbers blocks in reading
+    // order, so the positions are mostly sorted already); memory follows the
+    // number of lines, not the highest curve number.
     if (!aborted && highest > 0) {
-        std::vector<int32_t> start(static_cast<size_t>(highest) + 2, 0);
-        for (int32_t p : blockPos)
-            ++start[static_cast<size_t>(CurveAt(*this, p)) + 1];
-        for (size_t j = 1; j < start.size(); ++j)
-            start[j] += start[j - 1];
-        std::vector<int32_t> grouped(blockPos.size());
-        std::vector<int32_t> fill(start.begin(), start.end() - 1);
-        for (int32_t p : blockPos)
-            grouped[static_cast<size_t>(fill[static_cast<size_t>(CurveAt(*this, p))]++)] = p;
-
-        for (int32_t j = 1; j <= highest; ++j) {
+        std::stable_sort(blockPos.begin(), blockPos.end(), [this](int32_t p, int32_t q) {
+            return CurveAt(*this, p) < CurveAt(*this, q);
+        });
+        size_t k = 0;
+        for (int64_t j = 1; j <= highest; ++j) {
             if (EscPressed()) {
                 aborted = true;
                 break;
             }
             crv = 0;
-            const auto first = static_cast<size_t>(start[static_cast<size_t>(j)]);
-            const auto last = static_cast<size_t>(start[static_cast<size_t>(j) + 1]);
-            for (size_t k = first; k < last; ++k) {
+            size_t last = k;
+            while (last < blockPos.size() && CurveAt(*this, blockPos[last]) == j)
+                ++last;
+            for (; k < last; ++k) {
                 // pos + 1 is the next line of the block, or beyond the end.
-                const int32_t pos = k + 1 < last ? grouped[k + 1] - 1 : n + kPastEnd;
-                S_EntLineP(EntNo[static_cast<size_t>(grouped[k])].no, pos, crv, a1, a2, a3, a4, a5);
+                const int32_t pos = k + 1 < last ? blockPos[k + 1] - 1 : n + kPastEnd;
+                S_EntLineP(EntNo[static_cast<size_t>(blockPos[k])].no, pos, crv, a1, a2, a3, a4, a5);
             }
         }
     }

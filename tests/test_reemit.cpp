@@ -1122,6 +1122,15 @@ TEST_F(reemit, entallp_block_cases)
              d.EntLine[0].CrvNo = d.EntLine[1].CrvNo = 1;
          },
          "lg0\nly0\nlc1\nlt1\npl\n0 0 1 0\nlc3\nz2\n1 0 1 1\n#\n"},
+        {"a curve number set far beyond the others by hand",
+         [](TJGdata& d) {
+             d.A_Line(0, 0, 1, 0);
+             d.A_Line(1, 0, 1, 1);
+             d.A_Line(2, 0, 2, 1);
+             d.EntLine[0].CrvNo = d.EntLine[2].CrvNo = 30000000;
+             d.EntLine[1].CrvNo = 3;
+         },
+         "lg0\nly0\nlc1\nlt1\npl\n1 0 1 1\n#\npl\n0 0 1 0\n2 0 2 1\n#\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
