@@ -124,12 +124,14 @@ bool RoundTo15ByProduct(double a, Digits15& d)
 {
     if (!(a >= 1e-4 && a < 1e15))
         return false;
-    // Digits before the decimal point: 10^(n-1) <= a < 10^n.
+    // Digits before the decimal point: 10^(n-1) <= a < 10^n. The binary
+    // exponent gives n or one less (1233 / 4096 is just below log10 2).
     auto below = [a](int n) {
         return a < (n > 0 ? kPowersOfTen[static_cast<size_t>(n - 1)]
                           : kNegativePowersOfTen[static_cast<size_t>(1 - n)]);
     };
-    int n = 1;
+    const int binary = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
+    int n = std::clamp(((binary * 1233) >> 12) + 1, -3, 15);
     while (n < 15 && !below(n + 1))
         ++n;
     while (n > -3 && below(n))
@@ -398,32 +400,28 @@ char16_t* jwwgaibu::FormatFloat(double v, char16_t* out)
     // E counts the digits before the decimal point: value = 0.d1d2... * 10^E.
     const int e = d.exp10 + 1;
     const int count = d.count;
-    auto digit = [&d](int k) { return d.digits[static_cast<size_t>(k)]; };
 
     if (v < 0)
         *out++ = u'-';
+    const char16_t* const digits = d.digits.data();
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
-            put(u"0.");
-            for (int k = 0; k < -e; ++k)
-                *out++ = u'0';
-            for (int k = 0; k < count; ++k)
-                *out++ = digit(k);
+            out = put(u"0.");
+            out = std::fill_n(out, -e, u'0');
+            out = std::copy_n(digits, count, out);
+        } else if (count <= e) {
+            out = std::copy_n(digits, count, out);
+            out = std::fill_n(out, e - count, u'0');
         } else {
-            for (int k = 0; k < e; ++k)
-                *out++ = k < count ? digit(k) : u'0';
-            if (count > e) {
-                *out++ = u'.';
-                for (int k = e; k < count; ++k)
-                    *out++ = digit(k);
-            }
+            out = std::copy_n(digits, e, out);
+            *out++ = u'.';
+            out = std::copy_n(digits + e, count - e, out);
         }
     } else {
-        *out++ = digit(0);
+        *out++ = digits[0];
         if (count > 1) {
             *out++ = u'.';
-            for (int k = 1; k < count; ++k)
-                *out++ = digit(k);
+            out = std::copy_n(digits + 1, count - 1, out);
         }
         *out++ = u'E';
         std::array<char, 8> ebuf{};
