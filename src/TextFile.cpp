@@ -148,20 +148,29 @@ void AppendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-// Appends the run of ASCII code units at line[i], a block at a time;
-// returns where the run ends.
+// Appends the run of ASCII code units at line[i] and returns where the run
+// ends. Four units go at a time while all four are ASCII.
 size_t AppendAscii(std::u16string_view line, size_t i, std::string& out)
 {
-    std::array<char, 256> block;
-    for (;;) {
-        const size_t stop = std::min(line.size(), i + block.size());
-        size_t n = 0;
-        while (i < stop && line[i] < 0x80)
-            block[n++] = static_cast<char>(line[i++]);
-        out.append(block.data(), n);
-        if (i != stop || i == line.size())
-            return i;
+    const size_t at = out.size();
+    out.resize(at + (line.size() - i));
+    char* o = out.data() + at;
+    const char16_t* p = line.data() + i;
+    const char16_t* const end = line.data() + line.size();
+    while (end - p >= 4) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0xFF80FF80FF80FF80u)
+            break;
+        for (int k = 0; k < 4; ++k)
+            o[k] = static_cast<char>(word >> (16 * k));
+        o += 4;
+        p += 4;
     }
+    while (p != end && *p < 0x80)
+        *o++ = static_cast<char>(*p++);
+    out.resize(static_cast<size_t>(o - out.data()));
+    return static_cast<size_t>(p - line.data());
 }
 
 // UTF-8 of a line; a lone surrogate becomes U+FFFD.
