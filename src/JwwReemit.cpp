@@ -46,6 +46,17 @@ int32_t EntryCount(const TJGdata& d)
     return static_cast<int32_t>(std::min(static_cast<size_t>(std::max(d.EntN, 0)), d.EntNo.size()));
 }
 
+// Room in the command buffer's list for what a walk over n entities writes,
+// about 1.3 lines each on a host's file (attribute lines, two-line texts,
+// four-line dimensions), made at once: the list need not double and move
+// its lines as it fills. Room is no length; the count still rules.
+void ReserveCommands(TJGdata& d, int32_t n)
+{
+    const size_t lines = static_cast<size_t>(std::max(d.t_MemN, 0)) + static_cast<size_t>(n) * 3 / 2 + 1000;
+    if (d.t_Mem.capacity() < lines)
+        d.t_Mem.reserve(lines);
+}
+
 int32_t Pick(int32_t value, int32_t stored)
 {
     return value == kKeep ? stored : value;
@@ -317,6 +328,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
     if (Zusun)
         SendMem(u"bz");
     const int32_t n = EntryCount(*this);
+    ReserveCommands(*this, n);
     for (int32_t p = 0; p < n; ++p) {
         if (EscPoll(p)) {
             StopJwwGaibu();
@@ -347,6 +359,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
 
     // Phase one: everything but the lines of blocks, whose positions are kept.
     const int32_t n = EntryCount(*this);
+    ReserveCommands(*this, n);
     std::vector<int32_t> blockPos;
     for (int32_t p = 0; p < n; ++p) {
         if (EscPoll(p)) {
