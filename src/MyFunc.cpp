@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -321,14 +322,30 @@ double jwwgaibu::ParseFloat(std::u16string_view s)
     // the mantissa may wrap, and only the slow path is taken.
     const char16_t* const start = p;
     uint64_t mantissa = 0;
-    while (p != end && IsDigit(*p))
-        mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - u'0');
+    auto gather = [&p, end, &mantissa] {
+        // Four units at a time while all four are digits: less '0', each
+        // lies in 0..9 exactly when neither it nor it + 0x76 has a bit above
+        // the seventh (a unit below '0' borrows and sets them).
+        while (end - p >= 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const uint64_t d = word - 0x0030003000300030u;
+            if (((d | (d + 0x0076007600760076u)) & 0xFF80FF80FF80FF80u) != 0)
+                break;
+            // The first unit is the lowest: pairs d0d1 and d2d3, then the four.
+            const uint64_t pairs = d * 10 + (d >> 16);
+            mantissa = mantissa * 10000 + (pairs & 0xFFFF) * 100 + ((pairs >> 32) & 0xFFFF);
+            p += 4;
+        }
+        while (p != end && IsDigit(*p))
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - u'0');
+    };
+    gather();
     const auto integerDigits = p - start;
     ptrdiff_t fractionDigits = 0;
     if (p != end && *p == u'.') {
         const char16_t* const fraction = ++p;
-        while (p != end && IsDigit(*p))
-            mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - u'0');
+        gather();
         fractionDigits = p - fraction;
     }
     if (p == start)
