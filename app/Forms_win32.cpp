@@ -164,6 +164,27 @@ private:
     }
 };
 
+// Loads the common controls (version 6, themed, through the manifest) and
+// registers the standard classes. Loaded by name rather than imported, so
+// that a program whose window is never seen never loads them; the module
+// stays for the life of the process.
+void LoadCommonControls()
+{
+    using TInit = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const HMODULE module = LoadLibraryW(L"comctl32.dll");
+    if (module == nullptr)
+        return;
+    // Through void (*)(): GetProcAddress gives one function type for all.
+    const auto init = reinterpret_cast<TInit>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "InitCommonControlsEx")));
+    if (init == nullptr)
+        return;
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof icc;
+    icc.dwICC = ICC_STANDARD_CLASSES;
+    init(&icc);
+}
+
 void RegisterPanelClass()
 {
     WNDCLASSEXW wc{};
@@ -194,6 +215,7 @@ struct TForm::Impl {
     HFONT font = nullptr;
     HBRUSH brush = nullptr;
     HWND lastFocus = nullptr;
+    bool controlsMade = false;
     std::vector<std::unique_ptr<PanelWindow>> panels;
     std::vector<TButton*> buttons; // control id kFirstButtonId + index
 
@@ -261,6 +283,18 @@ struct TForm::Impl {
             Destroy();
             throw std::runtime_error("The window could not be created.");
         }
+    }
+
+    // The panels and buttons, made when the window is first to be seen, with
+    // the common controls loaded just before: a run that ends inside the
+    // show event needs neither, and loading them is most of what a short
+    // run's start costs beyond an empty window's.
+    void CreateControls()
+    {
+        if (controlsMade)
+            return;
+        controlsMade = true;
+        LoadCommonControls();
         CreateChildren(form, hwnd);
     }
 
@@ -294,6 +328,7 @@ struct TForm::Impl {
             DestroyWindow(hwnd);
         hwnd = nullptr;
         lastFocus = nullptr;
+        controlsMade = false;
         panels.clear();
         buttons.clear();
         if (font != nullptr)
@@ -470,6 +505,7 @@ void TForm::ShowWindowImpl()
     impl_->Create();
     RunShowHandler();
     if (showing_ && impl_->hwnd != nullptr) {
+        impl_->CreateControls();
         ShowWindow(impl_->hwnd, ShowCommand(windowState_));
         UpdateWindow(impl_->hwnd);
     }
@@ -525,10 +561,7 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof icc;
-    icc.dwICC = ICC_STANDARD_CLASSES;
-    InitCommonControlsEx(&icc);
+    // The common controls are loaded with the first form's controls.
 }
 
 int TApplication::Run()
