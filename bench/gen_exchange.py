@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes a large, realistic exchange file JWC_TEMP.TXT as the host writes it.
+"""Writes a large, realistic exchange file (JWC_TEMP.TXT) as the host writes it.
 
 The file holds the header and table records, the host's current attributes,
 a few indicated points and the selected entities: runs of entities that share
@@ -58,10 +58,7 @@ FONTS = ["ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック", "Ｍ�
 
 def num(v):
     """A number as the host writes it: 15 significant digits at most."""
-    if abs(v) < 1e-4:
-        return "0"
-    s = "%.15g" % v
-    return s
+    return "0" if abs(v) < 1e-4 else "%.15g" % v
 
 
 def grid(v, step):
