@@ -42,9 +42,15 @@ void TTokenizer::Split(std::u16string_view line)
         return;
 
     size_t cur = 0;
-    TToken* token = &tokens_[0];
-    token->view = {};
-    token->inText = false;
+    auto start = [this](size_t i) {
+        if (i == tokens_.size())
+            tokens_.emplace_back();
+        TToken* t = &tokens_[i];
+        t->view = {};
+        t->inText = false;
+        return t;
+    };
+    TToken* token = start(0);
     // Appends [run, end) to the token: the piece grows while the runs touch,
     // a dropped character between them makes the token a text of its own.
     auto append = [&token](const char16_t* run, const char16_t* end) {
@@ -86,9 +92,7 @@ void TTokenizer::Split(std::u16string_view line)
                 continue;
             if (cur + 1 == static_cast<size_t>(kMaxTokens))
                 break;
-            token = &tokens_[++cur];
-            token->view = {};
-            token->inText = false;
+            token = start(++cur);
         } else if (c == u'"' || c == u'=') {
             // Only while splitting: the quote is dropped, the equals sign kept.
             if (c == u'=')
@@ -100,6 +104,11 @@ void TTokenizer::Split(std::u16string_view line)
     count_ = static_cast<int32_t>(cur) + 1;
     if (count_ == 1 && token->view.empty())
         count_ = 0;
+    // A text of its own may have moved while the list grew.
+    for (size_t i = 0; i <= cur; ++i) {
+        if (tokens_[i].inText)
+            tokens_[i].view = tokens_[i].text;
+    }
 }
 
 const std::u16string& TTokenizer::operator[](int32_t i) const

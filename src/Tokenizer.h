@@ -48,9 +48,8 @@ private:
         mutable std::u16string text;
     };
 
-    // Every token's place, made once: splitting then never allocates but
-    // for the texts of split tokens.
-    std::vector<TToken> tokens_ = std::vector<TToken>(kMaxTokens);
+    // Grows to the most tokens a line had; kept from line to line.
+    std::vector<TToken> tokens_;
     int32_t count_ = 0;
     std::u16string empty_;
 };
