@@ -101,13 +101,6 @@ void WriteDigits(uint32_t v, int width, char16_t* out)
         out[0] = static_cast<char16_t>(u'0' + v % 10);
 }
 
-// Trailing zeros of a 15-digit number come off in steps of 8, 4, 2 and 1.
-struct TZeroStep {
-    uint64_t divisor;
-    int places;
-};
-constexpr std::array<TZeroStep, 4> kTrailingZeros = {{{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}};
-
 // A positive finite value rounded to 15 significant digits: the digits
 // without trailing zeros, and the decimal exponent of the first one.
 struct Digits15 {
@@ -142,21 +135,19 @@ bool RoundTo15ByProduct(double a, Digits15& d)
     auto digits = static_cast<uint64_t>(m + 0.5);
     if (!(m >= 1e14 && digits < 1000000000000000u) || std::fabs(m - static_cast<double>(digits)) > 0.4375)
         return false;
-    int count = 15;
-    for (const auto& [divisor, places] : kTrailingZeros) {
-        if (digits % divisor == 0) {
-            digits /= divisor;
-            count -= places;
-        }
+    // In 32-bit halves, the first seven digits and the last eight, which
+    // are often all zeros; then the trailing zeros come off.
+    const auto high = static_cast<uint32_t>(digits / 100000000);
+    const auto low = static_cast<uint32_t>(digits % 100000000);
+    WriteDigits(high, 7, d.digits.data());
+    int count = 7;
+    if (low != 0) {
+        WriteDigits(low, 8, d.digits.data() + 7);
+        count = 15;
     }
+    while (count > 1 && d.digits[static_cast<size_t>(count) - 1] == u'0')
+        --count;
     d.count = count;
-    // In 32-bit halves of at most eight digits: cheaper to divide.
-    if (count > 8) {
-        WriteDigits(static_cast<uint32_t>(digits / 100000000), count - 8, d.digits.data());
-        WriteDigits(static_cast<uint32_t>(digits % 100000000), 8, d.digits.data() + count - 8);
-    } else {
-        WriteDigits(static_cast<uint32_t>(digits), count, d.digits.data());
-    }
     d.exp10 = n - 1;
     return true;
 }
