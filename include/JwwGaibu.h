@@ -398,6 +398,9 @@ private:
     // Interprets one record of the exchange file.
     void ParseTempFile(const std::u16string& s);
 
+    // Sets the working attributes and their force flags to the defaults.
+    void ResetWorkAttr();
+
     void AddEntNo(int32_t yn, int32_t no);
     void MakeEntAttr(TJwwEntAttr& att);
 

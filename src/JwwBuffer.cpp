@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <exception>
 #include <span>
-#include <string_view>
 
 #include "CommandLine.h"
 #include "ListGrowth.h"
@@ -16,13 +15,6 @@ using jwwgaibu::AppendSlot;
 using jwwgaibu::NumberLine;
 using jwwgaibu::TextEncoding;
 
-namespace {
-
-// The font the host assumes when no "cn$" record names another.
-constexpr std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
-
-} // namespace
-
 void TJGdata::SendMem(const std::u16string& s)
 {
     AppendSlot(t_Mem, t_MemN) = s;
@@ -30,22 +22,7 @@ void TJGdata::SendMem(const std::u16string& s)
 
 void TJGdata::S_Init()
 {
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
-    w_LGrp = 0;
-    w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = kDefaultFont;
-    w_PtCol = 1;
-    w_SlCol = 0;
+    ResetWorkAttr();
 }
 
 void TJGdata::S_Comment(const std::u16string& s)
