@@ -228,11 +228,9 @@ std::string Ascii(const std::u16string& s)
 }
 
 // The value of a positive finite double rounded to 15 significant digits,
-// half up, from its exact decimal expansion (a double has at most 767
-// significant digits, so 780 digits are exact). tie tells that the dropped
-// digits were exactly one half: the rounding down is then the other
-// neighbour.
-Decimal Rounded15(double ax, bool& tie, Decimal& down)
+// half up (a 16th digit of 5 or more rounds up), from its exact decimal
+// expansion: a double has at most 767 significant digits, so 780 are exact.
+Decimal Rounded15(double ax)
 {
     std::array<char, 820> buf{};
     const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::scientific, 780);
@@ -243,18 +241,8 @@ Decimal Rounded15(double ax, bool& tie, Decimal& down)
     int x = 0;
     const std::string_view exp = sci.substr(ePos + 1);
     std::from_chars(exp.data() + (exp[0] == '+' ? 1 : 0), exp.data() + exp.size(), x);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
 
-    Decimal d{digits, x + 1};
-    tie = false;
-    if (digits.size() <= 15) {
-        down = d;
-        return d;
-    }
-    tie = digits.size() == 16 && digits[15] == '5';
-    d.digits = digits.substr(0, 15);
-    down = d;
+    Decimal d{digits.substr(0, 15), x + 1};
     if (digits[15] >= '5') {
         int k = 14;
         while (k >= 0 && d.digits[static_cast<size_t>(k)] == '9')
@@ -266,9 +254,8 @@ Decimal Rounded15(double ax, bool& tie, Decimal& down)
             ++d.digits[static_cast<size_t>(k)];
         }
     }
-    for (Decimal* r : {&d, &down})
-        while (r->digits.size() > 1 && r->digits.back() == '0')
-            r->digits.pop_back();
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
     return d;
 }
 
@@ -290,12 +277,8 @@ void CheckFloatStr(double x)
     const std::string s = Ascii(text);
     Require((s[0] == '-') == (x < 0), "FloatStr: sign");
     const Decimal d = CheckGeneralFormat(s);
-    bool tie = false;
-    Decimal down;
-    const Decimal want = Rounded15(std::fabs(x), tie, down);
-    // An exact tie may go either way; anything else is rounded exactly.
-    Require((d.digits == want.digits && d.E == want.E) || (tie && d.digits == down.digits && d.E == down.E),
-            "FloatStr: the value rounded to 15 significant digits");
+    const Decimal want = Rounded15(std::fabs(x));
+    Require(d.digits == want.digits && d.E == want.E, "FloatStr: the value rounded half up to 15 significant digits");
 
     double r = 0.0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), r);
