@@ -5,6 +5,7 @@
 #include "Forms.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -108,7 +109,9 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
-    // Nothing to prepare without a window system.
+    // A write past a file-size limit then fails like any other write, so the
+    // atomic replace can clean up, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int TApplication::Run()

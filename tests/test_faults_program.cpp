@@ -91,7 +91,7 @@ const std::string kNewSettings = Settings("60", "70", "110", "20");
 enum class TStart {
     Plain,
     Unprivileged,  // as nobody, when the suite runs as root (POSIX)
-    SizeLimit,     // files may grow to 16 bytes, SIGXFSZ ignored (POSIX)
+    SizeLimit,     // files may grow to 16 bytes, SIGXFSZ at its default (POSIX)
 };
 
 #ifndef _WIN32
@@ -119,9 +119,9 @@ int RunProgram(const fs::path& exe, TStart start)
             && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(120);
         if (start == TStart::SizeLimit) {
-            // An ignored signal stays ignored across exec: the write fails
-            // with EFBIG instead of the program being killed.
-            std::signal(SIGXFSZ, SIG_IGN);
+            // The signal's default would end the program; it must set the
+            // signal aside itself, so that the write fails with EFBIG.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{16, 16};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(121);
