@@ -18,6 +18,7 @@
 #endif
 
 #include "CommandCase.h"
+#include "FileFixtures.h"
 #include "JwwGaibu.h"
 #include "TestPeer.h"
 #include "TestUtil.h"
@@ -26,43 +27,11 @@ namespace fs = std::filesystem;
 using Peer = TJGdataTestPeer;
 using testutil::ExpectCases;
 using testutil::Lines;
+using testutil::TempDir;
 using Strings = std::vector<std::string>;
 
 namespace {
 
-// A folder of the test's own, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device random;
-        do
-            path_ = fs::temp_directory_path() / ("m284-buffer-" + std::to_string(random()));
-        while (!fs::create_directory(path_));
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-    // Names of everything in the folder.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadBytes(const fs::path& p)
 {

@@ -29,46 +29,16 @@
 #include <unistd.h>
 #endif
 
+#include "FileFixtures.h"
 #include "JwwGaibu.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
+using testutil::FileLock;
+using testutil::TempDir;
 
 namespace {
 
-// A folder of the test's own, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device random;
-        do
-            path_ = fs::temp_directory_path() / ("m284-faults-" + std::to_string(random()));
-        while (!fs::create_directory(path_));
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path Exchange() const { return path_ / "JWC_TEMP.TXT"; }
-
-    Strings Entries() const
-    {
-        Strings names;
-        for (const auto& e : fs::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadBytes(const fs::path& p)
 {
@@ -266,41 +236,6 @@ TEST(faults, file_vanishing_between_reading_and_writing)
 
 namespace {
 
-// Holds the file open the strictest way the platform has: on Windows no
-// other open may read, write or delete it; on POSIX an exclusive advisory
-// lock, which binds only those who ask for it.
-class FileLock {
-public:
-    explicit FileLock(const fs::path& p)
-    {
-#ifdef _WIN32
-        fd_ = ::_wsopen(p.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW);
-#else
-        fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-#endif
-    }
-    ~FileLock()
-    {
-#ifdef _WIN32
-        if (fd_ >= 0)
-            ::_close(fd_);
-#else
-        if (fd_ >= 0)
-            ::close(fd_);
-#endif
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
 
 } // namespace
 

@@ -31,6 +31,7 @@
 #include <unistd.h>
 #endif
 
+#include "FileFixtures.h"
 #include "Platform.h"
 
 namespace fs = std::filesystem;
@@ -136,39 +137,7 @@ int RunProgram(const fs::path& exe, TStart start)
 #endif
 }
 
-// Holds a file open the strictest way the platform has (see test_faults).
-class FileLock {
-public:
-    explicit FileLock(const fs::path& p)
-    {
-#ifdef _WIN32
-        fd_ = ::_wsopen(p.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW);
-#else
-        fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-#endif
-    }
-    ~FileLock()
-    {
-#ifdef _WIN32
-        if (fd_ >= 0)
-            ::_close(fd_);
-#else
-        if (fd_ >= 0)
-            ::close(fd_);
-#endif
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
+using testutil::FileLock;
 
 // What stands at a path after the run: a file's bytes, a folder, or nothing.
 struct TLeft {
