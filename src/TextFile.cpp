@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Platform.h"
+#include "Utf8.h"
 
 namespace jwwgaibu {
 
@@ -127,25 +128,6 @@ char16_t* DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out)
     if (bytes.size() % 2 != 0)
         *out++ = kReplacement;
     return out;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Appends the run of ASCII code units at line[i] and returns where the run

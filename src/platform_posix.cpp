@@ -2,6 +2,7 @@
 // code page 932 through iconv.
 
 #include "Platform.h"
+#include "Utf8.h"
 
 #include <cerrno>
 #include <string>
@@ -31,21 +32,7 @@ std::optional<std::string> NativePath(std::u16string_view path)
                 return std::nullopt;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (path[++i] - 0xDC00u);
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        AppendUtf8(out, cp);
     }
     return out;
 }
