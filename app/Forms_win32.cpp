@@ -57,15 +57,22 @@ POINT WorkAreaOffset(HWND hwnd)
     return {mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top};
 }
 
+// The window's placement; its normal position is in workspace coordinates.
+WINDOWPLACEMENT Placement(HWND hwnd)
+{
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(hwnd, &wp);
+    return wp;
+}
+
 // Outer bounds in screen coordinates; while minimised or maximised, those of
 // the normal position.
 RECT NormalBounds(HWND hwnd)
 {
     RECT r{};
     if (IsIconic(hwnd) || IsZoomed(hwnd)) {
-        WINDOWPLACEMENT wp{};
-        wp.length = sizeof wp;
-        GetWindowPlacement(hwnd, &wp);
+        const WINDOWPLACEMENT wp = Placement(hwnd);
         const POINT off = WorkAreaOffset(hwnd);
         r = wp.rcNormalPosition;
         OffsetRect(&r, off.x, off.y);
@@ -78,9 +85,7 @@ RECT NormalBounds(HWND hwnd)
 void MoveNormalBounds(HWND hwnd, int x, int y)
 {
     if (IsIconic(hwnd) || IsZoomed(hwnd)) {
-        WINDOWPLACEMENT wp{};
-        wp.length = sizeof wp;
-        GetWindowPlacement(hwnd, &wp);
+        WINDOWPLACEMENT wp = Placement(hwnd);
         const POINT off = WorkAreaOffset(hwnd);
         OffsetRect(&wp.rcNormalPosition, x - off.x - wp.rcNormalPosition.left, y - off.y - wp.rcNormalPosition.top);
         SetWindowPlacement(hwnd, &wp);
