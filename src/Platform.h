@@ -32,8 +32,9 @@ private:
 };
 
 // Replaces the file at path piece by piece: writes a new temporary file
-// beside path and, on Commit, renames it over path. A replacer destroyed without a successful
-// Commit removes its temporary file and leaves path as it was.
+// beside path and, on Commit, renames it over path. A replacer destroyed
+// without a successful Commit removes its temporary file and leaves path as
+// it was.
 class FileReplacer {
 public:
     explicit FileReplacer(const std::u16string& path);

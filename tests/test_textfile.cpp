@@ -73,6 +73,7 @@ protected:
     const fs::path& dir_ = temp_.path();
 };
 
+// Tests that work on files, each in a folder of its own.
 using textfile_disk = TempFolder;
 
 } // namespace
