@@ -57,15 +57,22 @@ POINT WorkAreaOffset(HWND hwnd)
     return {mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top};
 }
 
+// The window's placement; its normal position is in workspace coordinates.
+WINDOWPLACEMENT Placement(HWND hwnd)
+{
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(hwnd, &wp);
+    return wp;
+}
+
 // Outer bounds in screen coordinates; while minimised or maximised, those of
 // the normal position.
 RECT NormalBounds(HWND hwnd)
 {
     RECT r{};
     if (IsIconic(hwnd) || IsZoomed(hwnd)) {
-        WINDOWPLACEMENT wp{};
-        wp.length = sizeof wp;
-        GetWindowPlacement(hwnd, &wp);
+        const WINDOWPLACEMENT wp = Placement(hwnd);
         const POINT off = WorkAreaOffset(hwnd);
         r = wp.rcNormalPosition;
         OffsetRect(&r, off.x, off.y);
@@ -78,9 +85,7 @@ RECT NormalBounds(HWND hwnd)
 void MoveNormalBounds(HWND hwnd, int x, int y)
 {
     if (IsIconic(hwnd) || IsZoomed(hwnd)) {
-        WINDOWPLACEMENT wp{};
-        wp.length = sizeof wp;
-        GetWindowPlacement(hwnd, &wp);
+        WINDOWPLACEMENT wp = Placement(hwnd);
         const POINT off = WorkAreaOffset(hwnd);
         OffsetRect(&wp.rcNormalPosition, x - off.x - wp.rcNormalPosition.left, y - off.y - wp.rcNormalPosition.top);
         SetWindowPlacement(hwnd, &wp);
@@ -89,65 +94,141 @@ void MoveNormalBounds(HWND hwnd, int x, int y)
     }
 }
 
-// A panel's window: its colour, its bevel and its caption; it passes the
-// notifications of its buttons on to the form.
-class PanelWindow {
+// The window procedure of every window here: the object passed at creation
+// is kept with the window from WM_NCCREATE on, and each message goes to its
+// HandleMessage until WM_NCDESTROY parts them.
+class BaseWindow {
 public:
-    explicit PanelWindow(const TPanel& panel) : panel_(panel), brush_(CreateSolidBrush(static_cast<COLORREF>(panel.Color))) {}
-    ~PanelWindow() { DeleteObject(brush_); }
-    PanelWindow(const PanelWindow&) = delete;
-    PanelWindow& operator=(const PanelWindow&) = delete;
+    BaseWindow() = default;
+    virtual ~BaseWindow() = default;
+    BaseWindow(const BaseWindow&) = delete;
+    BaseWindow& operator=(const BaseWindow&) = delete;
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
-        PanelWindow* self = nullptr;
+        BaseWindow* self = nullptr;
         if (msg == WM_NCCREATE) {
-            self = static_cast<PanelWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            self = static_cast<BaseWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            self->hwnd_ = hwnd;
         } else {
-            self = reinterpret_cast<PanelWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+            self = reinterpret_cast<BaseWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         }
         if (self == nullptr)
             return DefWindowProcW(hwnd, msg, wParam, lParam);
-        return self->HandleMessage(hwnd, msg, wParam, lParam);
+        if (msg == WM_NCDESTROY) {
+            self->hwnd_ = nullptr;
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+        }
+        return self->HandleMessage(msg, wParam, lParam);
+    }
+
+    HWND Handle() const { return hwnd_; }
+
+protected:
+    // Creates the window of this object, of a class whose procedure is
+    // WindowProc; the handle is null when that fails.
+    HWND CreateHandle(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y,
+                      int width, int height, HWND parent)
+    {
+        return CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, nullptr, Instance(),
+                               this);
+    }
+
+    void DestroyHandle()
+    {
+        if (hwnd_ != nullptr)
+            DestroyWindow(hwnd_);
+        hwnd_ = nullptr;
+    }
+
+    virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+
+    LRESULT DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        return DefWindowProcW(hwnd_, msg, wParam, lParam);
+    }
+
+    // The background in the window's own colour: the classes have no brush,
+    // as each window has a colour of its own.
+    LRESULT OnEraseBackground(HDC dc, HBRUSH brush) const
+    {
+        RECT r{};
+        GetClientRect(hwnd_, &r);
+        FillRect(dc, &r, brush);
+        return 1;
+    }
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
+// Registers a window class of BaseWindow once; the main icon for the form's.
+void RegisterWindowClass(const wchar_t* name, bool withMainIcon)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(Instance(), name, &wc))
+        return;
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = BaseWindow::WindowProc;
+    wc.hInstance = Instance();
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    if (withMainIcon) {
+        wc.hIcon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_MAINICON), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_MAINICON), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    }
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
+}
+
+// A panel's window: its colour, its bevel and its caption; it passes the
+// notifications of its buttons on to the form.
+class PanelWindow : public BaseWindow {
+public:
+    explicit PanelWindow(const TPanel& panel) : panel_(panel), brush_(CreateSolidBrush(static_cast<COLORREF>(panel.Color))) {}
+    ~PanelWindow() override { DeleteObject(brush_); }
+    PanelWindow(const PanelWindow&) = delete;
+    PanelWindow& operator=(const PanelWindow&) = delete;
+
+    HWND Create(HWND parent)
+    {
+        RegisterWindowClass(kPanelClass, false);
+        return CreateHandle(WS_EX_CONTROLPARENT, kPanelClass, L"",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, panel_.Left, panel_.Top,
+                            panel_.Width, panel_.Height, parent);
     }
 
 private:
     const TPanel& panel_;
     HBRUSH brush_;
 
-    LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         switch (msg) {
         case WM_ERASEBKGND:
-            return OnEraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+            return OnEraseBackground(reinterpret_cast<HDC>(wParam), brush_);
         case WM_PAINT:
-            OnPaint(hwnd);
+            OnPaint();
             return 0;
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORSTATIC:
             return reinterpret_cast<LRESULT>(brush_);
         case WM_COMMAND:
-            return SendMessageW(GetParent(hwnd), msg, wParam, lParam);
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            break;
+            return SendMessageW(GetParent(Handle()), msg, wParam, lParam);
         default:
             break;
         }
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return DefaultMessage(msg, wParam, lParam);
     }
 
-    LRESULT OnEraseBackground(HWND hwnd, HDC dc)
+    void OnPaint()
     {
-        RECT r{};
-        GetClientRect(hwnd, &r);
-        FillRect(dc, &r, brush_);
-        return 1;
-    }
-
-    void OnPaint(HWND hwnd)
-    {
+        const HWND hwnd = Handle();
         PAINTSTRUCT ps{};
         HDC dc = BeginPaint(hwnd, &ps);
         RECT r{};
@@ -185,33 +266,17 @@ void LoadCommonControls()
     init(&icc);
 }
 
-void RegisterPanelClass()
-{
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(Instance(), kPanelClass, &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PanelWindow::WindowProc;
-        wc.hInstance = Instance();
-        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-        wc.lpszClassName = kPanelClass;
-        RegisterClassExW(&wc);
-    }
-}
-
 } // namespace
 
 // ---- The form's window --------------------------------------------------------
 
-struct TForm::Impl {
+struct TForm::Impl : BaseWindow {
     explicit Impl(TForm& f) : form(f) {}
-    ~Impl() { Destroy(); }
+    ~Impl() override { Destroy(); }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
     TForm& form;
-    HWND hwnd = nullptr;
     HFONT font = nullptr;
     HBRUSH brush = nullptr;
     HWND lastFocus = nullptr;
@@ -219,44 +284,9 @@ struct TForm::Impl {
     std::vector<std::unique_ptr<PanelWindow>> panels;
     std::vector<TButton*> buttons; // control id kFirstButtonId + index
 
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        Impl* self = nullptr;
-        if (msg == WM_NCCREATE) {
-            self = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            self->hwnd = hwnd;
-        } else {
-            self = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        }
-        if (self == nullptr)
-            return DefWindowProcW(hwnd, msg, wParam, lParam);
-        return self->HandleMessage(msg, wParam, lParam);
-    }
-
-    static void RegisterClass()
-    {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        if (GetClassInfoExW(Instance(), kFormClass, &wc))
-            return;
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = Instance();
-        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-        wc.hIcon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_MAINICON), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-        wc.hIconSm = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_MAINICON), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        wc.lpszClassName = kFormClass;
-        RegisterClassExW(&wc);
-    }
-
     void Create()
     {
-        RegisterClass();
-        RegisterPanelClass();
+        RegisterWindowClass(kFormClass, true);
         const TApplication& app = form.Application();
         DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
         if (form.BorderIcons.SystemMenu)
@@ -277,9 +307,9 @@ struct TForm::Impl {
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                            Wide(form.Font.Name));
         brush = CreateSolidBrush(static_cast<COLORREF>(form.Color));
-        CreateWindowExW(exStyle, kFormClass, Wide(form.Caption), style, form.left_, form.top_, r.right - r.left,
-                        r.bottom - r.top, nullptr, nullptr, Instance(), this);
-        if (hwnd == nullptr) {
+        CreateHandle(exStyle, kFormClass, Wide(form.Caption), style, form.left_, form.top_, r.right - r.left,
+                     r.bottom - r.top, nullptr);
+        if (Handle() == nullptr) {
             Destroy();
             throw std::runtime_error("The window could not be created.");
         }
@@ -295,7 +325,7 @@ struct TForm::Impl {
             return;
         controlsMade = true;
         LoadCommonControls();
-        CreateChildren(form, hwnd);
+        CreateChildren(form, Handle());
     }
 
     void CreateChildren(const TContainer& container, HWND parent)
@@ -303,10 +333,7 @@ struct TForm::Impl {
         for (TControl* c : container.Controls()) {
             if (auto* panel = dynamic_cast<TPanel*>(c)) {
                 panels.push_back(std::make_unique<PanelWindow>(*panel));
-                HWND child = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
-                                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, panel->Left,
-                                             panel->Top, panel->Width, panel->Height, parent, nullptr, Instance(),
-                                             panels.back().get());
+                HWND child = panels.back()->Create(parent);
                 SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
                 CreateChildren(*panel, child);
             } else if (auto* button = dynamic_cast<TButton*>(c)) {
@@ -324,9 +351,7 @@ struct TForm::Impl {
 
     void Destroy()
     {
-        if (hwnd != nullptr)
-            DestroyWindow(hwnd);
-        hwnd = nullptr;
+        DestroyHandle();
         lastFocus = nullptr;
         controlsMade = false;
         panels.clear();
@@ -339,7 +364,7 @@ struct TForm::Impl {
         brush = nullptr;
     }
 
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         switch (msg) {
         case WM_COMMAND:
@@ -356,25 +381,15 @@ struct TForm::Impl {
                 break;
             OnActivate(LOWORD(wParam));
             return 0;
-        case WM_ERASEBKGND: {
-            RECT r{};
-            GetClientRect(hwnd, &r);
-            FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-            return 1;
-        }
+        case WM_ERASEBKGND:
+            return OnEraseBackground(reinterpret_cast<HDC>(wParam), brush);
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORSTATIC:
             return reinterpret_cast<LRESULT>(brush);
-        case WM_NCDESTROY: {
-            const HWND gone = hwnd;
-            hwnd = nullptr;
-            SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-            return DefWindowProcW(gone, msg, wParam, lParam);
-        }
         default:
             break;
         }
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return DefaultMessage(msg, wParam, lParam);
     }
 
     // Runs an event handler; an exception must not cross the window procedure.
@@ -421,7 +436,7 @@ struct TForm::Impl {
     LRESULT OnGetDefId() const
     {
         const HWND focus = GetFocus();
-        int id = focus != nullptr && IsChild(hwnd, focus) ? GetDlgCtrlID(focus) : 0;
+        int id = focus != nullptr && IsChild(Handle(), focus) ? GetDlgCtrlID(focus) : 0;
         if (id < kFirstButtonId || id - kFirstButtonId >= static_cast<int>(buttons.size()))
             id = IdOf(ButtonWithRole(&TButton::Default));
         return id == 0 ? 0 : MAKELRESULT(id, DC_HASDEFID);
@@ -432,10 +447,10 @@ struct TForm::Impl {
     {
         if (state == WA_INACTIVE) {
             HWND focus = GetFocus();
-            lastFocus = focus != nullptr && IsChild(hwnd, focus) ? focus : nullptr;
+            lastFocus = focus != nullptr && IsChild(Handle(), focus) ? focus : nullptr;
             return;
         }
-        HWND target = lastFocus != nullptr && IsWindow(lastFocus) ? lastFocus : GetNextDlgTabItem(hwnd, nullptr, FALSE);
+        HWND target = lastFocus != nullptr && IsWindow(lastFocus) ? lastFocus : GetNextDlgTabItem(Handle(), nullptr, FALSE);
         if (target != nullptr)
             SetFocus(target);
     }
@@ -449,31 +464,31 @@ TForm::~TForm() = default;
 
 int32_t TForm::Left() const
 {
-    return impl_->hwnd != nullptr ? NormalBounds(impl_->hwnd).left : left_;
+    return impl_->Handle() != nullptr ? NormalBounds(impl_->Handle()).left : left_;
 }
 
 int32_t TForm::Top() const
 {
-    return impl_->hwnd != nullptr ? NormalBounds(impl_->hwnd).top : top_;
+    return impl_->Handle() != nullptr ? NormalBounds(impl_->Handle()).top : top_;
 }
 
 void TForm::SetLeft(int32_t value)
 {
     left_ = value;
-    if (impl_->hwnd != nullptr)
-        MoveNormalBounds(impl_->hwnd, value, Top());
+    if (impl_->Handle() != nullptr)
+        MoveNormalBounds(impl_->Handle(), value, Top());
 }
 
 void TForm::SetTop(int32_t value)
 {
     top_ = value;
-    if (impl_->hwnd != nullptr)
-        MoveNormalBounds(impl_->hwnd, Left(), value);
+    if (impl_->Handle() != nullptr)
+        MoveNormalBounds(impl_->Handle(), Left(), value);
 }
 
 TWindowState TForm::WindowState() const
 {
-    const HWND hwnd = impl_->hwnd;
+    const HWND hwnd = impl_->Handle();
     if (hwnd == nullptr || !IsWindowVisible(hwnd))
         return windowState_;
     if (IsIconic(hwnd))
@@ -484,7 +499,7 @@ TWindowState TForm::WindowState() const
 void TForm::SetWindowState(TWindowState value)
 {
     windowState_ = value;
-    const HWND hwnd = impl_->hwnd;
+    const HWND hwnd = impl_->Handle();
     if (hwnd == nullptr || !IsWindowVisible(hwnd))
         return;
     switch (value) {
@@ -504,16 +519,16 @@ void TForm::ShowWindowImpl()
 {
     impl_->Create();
     RunShowHandler();
-    if (showing_ && impl_->hwnd != nullptr) {
+    if (showing_ && impl_->Handle() != nullptr) {
         impl_->CreateControls();
-        ShowWindow(impl_->hwnd, ShowCommand(windowState_));
-        UpdateWindow(impl_->hwnd);
+        ShowWindow(impl_->Handle(), ShowCommand(windowState_));
+        UpdateWindow(impl_->Handle());
     }
 }
 
 void TForm::HideWindowImpl()
 {
-    if (impl_->hwnd == nullptr)
+    if (impl_->Handle() == nullptr)
         return;
     left_ = Left();
     top_ = Top();
@@ -574,11 +589,11 @@ int TApplication::Run()
         HandleException(std::current_exception());
     }
     // Without a window nothing could end the loop, and nothing was done.
-    if (!terminated_ && mainForm_->impl_->hwnd == nullptr)
+    if (!terminated_ && mainForm_->impl_->Handle() == nullptr)
         return EXIT_FAILURE;
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        const HWND dialog = mainForm_->impl_->hwnd;
+        const HWND dialog = mainForm_->impl_->Handle();
         if (dialog != nullptr && IsDialogMessageW(dialog, &msg))
             continue;
         TranslateMessage(&msg);
@@ -597,7 +612,7 @@ void TApplication::Terminate()
 void TApplication::HandleException(const std::exception_ptr& error)
 {
     const std::u16string text = ExceptionText(error);
-    const HWND owner = mainForm_ != nullptr ? mainForm_->impl_->hwnd : nullptr;
+    const HWND owner = mainForm_ != nullptr ? mainForm_->impl_->Handle() : nullptr;
     MessageBoxW(owner, Wide(text), Wide(Title), MB_OK | MB_ICONERROR);
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,13 @@ inline std::u16string DataFile(std::string_view encoding)
 {
     return (std::filesystem::path(M284_BENCH_DATA_DIR) /
             ("exchange-" + std::string(encoding) + ".txt")).u16string();
+}
+
+// The file's bytes.
+inline std::string DataBytes(std::string_view encoding)
+{
+    std::ifstream in(std::filesystem::path(DataFile(encoding)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The file's records as the reader sees them.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "Platform.h"
 #include "TestPeer.h"
 #include "TextFile.h"
 
@@ -46,8 +45,7 @@ BENCHMARK_CAPTURE(BM_ReadFamily, blocks, Kind::Blocks);
 // The file's bytes to UTF-16 text: code page 932, or UTF-8 after its mark.
 void BM_DecodeText(benchmark::State& state, const char* encoding)
 {
-    std::string bytes;
-    jwwgaibu::platform::ReadWholeFile(bench::DataFile(encoding), bytes);
+    const std::string bytes = bench::DataBytes(encoding);
     for (auto _ : state) {
         jwwgaibu::TextEncoding enc{};
         benchmark::DoNotOptimize(jwwgaibu::DecodeText(bytes, enc));
@@ -61,8 +59,7 @@ BENCHMARK_CAPTURE(BM_DecodeText, utf8, "utf8");
 // Items are entities.
 void BM_OpenTempFile(benchmark::State& state, const char* encoding)
 {
-    std::string bytes;
-    jwwgaibu::platform::ReadWholeFile(bench::DataFile(encoding), bytes);
+    const std::string bytes = bench::DataBytes(encoding);
     int64_t entities = 0;
     for (auto _ : state) {
         TJGdata d;

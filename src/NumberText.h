@@ -1,12 +1,24 @@
-// The number formats of FloatStr and ToFloat for the library's own code,
-// which formats into and parses from buffers it already has rather than
-// through a text of its own per number.
+// The number formats of ToInt, IntStr, ToFloat and FloatStr, over views and
+// buffers: the library's own code formats into and parses from buffers it
+// already has rather than through a text of its own per number, and the
+// public functions are these with a text around them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace jwwgaibu {
+
+// Room for one number of IntStr: "-2147483648" has 11 units.
+inline constexpr size_t kIntRoom = 12;
+
+// Writes IntStr(v) at out, which has room for kIntRoom code units, and
+// returns the end of what it wrote.
+char16_t* FormatInt(int32_t v, char16_t* out);
+
+// ToInt(s) without the text.
+int32_t ParseInt(std::u16string_view s);
 
 // Room for one number of FloatStr: "-1.23456789012345E-308" has 22 units.
 inline constexpr size_t kFloatRoom = 24;

@@ -10,13 +10,6 @@
 
 namespace jwwgaibu::platform {
 
-// Reads the whole regular file at path into bytes. False when it cannot.
-bool ReadWholeFile(const std::u16string& path, std::string& bytes);
-
-// Writes bytes to a new temporary file beside path and renames it over path.
-// False on any failure, after removing the temporary file.
-bool ReplaceFile(const std::u16string& path, std::string_view bytes);
-
 // Reads a regular file from its start piece by piece, so that a large file
 // is never held whole.
 class FileReader {
@@ -38,9 +31,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// ReplaceFile piece by piece: writes a new temporary file beside path and,
-// on Commit, renames it over path. A replacer destroyed without a successful
-// Commit removes its temporary file and leaves path as it was.
+// Replaces the file at path piece by piece: writes a new temporary file
+// beside path and, on Commit, renames it over path. A replacer destroyed
+// without a successful Commit removes its temporary file and leaves path as
+// it was.
 class FileReplacer {
 public:
     explicit FileReplacer(const std::u16string& path);

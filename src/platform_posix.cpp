@@ -114,35 +114,6 @@ constexpr size_t kNoConversion = static_cast<size_t>(-1);
 
 } // namespace
 
-bool ReadWholeFile(const std::u16string& path, std::string& bytes)
-{
-    bytes.clear();
-    const auto native = NativePath(path);
-    if (!native)
-        return false;
-    FileDescriptor fd(OpenRegular(*native));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
-        return false;
-
-    // One byte more than the size, so that the end is seen without growing.
-    std::string buf(static_cast<size_t>(st.st_size) + 1, '\0');
-    size_t got = 0;
-    for (;;) {
-        if (got == buf.size())
-            buf.resize(buf.size() * 2);
-        const ssize_t n = ReadSome(fd.get(), buf.data() + got, buf.size() - got);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    buf.resize(got);
-    bytes = std::move(buf);
-    return true;
-}
-
 struct FileReader::Impl {
     FileDescriptor fd{-1};
 };
@@ -233,12 +204,6 @@ bool FileReplacer::Commit()
     impl_->temp.clear();
     impl_->failed = true; // done: nothing more is written
     return true;
-}
-
-bool ReplaceFile(const std::u16string& path, std::string_view bytes)
-{
-    FileReplacer replacer(path);
-    return replacer.Write(bytes) && replacer.Commit();
 }
 
 bool IsRegularFile(const std::u16string& path)

@@ -1,5 +1,6 @@
 // The OS layer on Windows: wide-character file functions, the active code
-// page and the asynchronous key state. The only file that sees windows.h.
+// page and the asynchronous key state. The library's only file that sees
+// windows.h (the form layer's Win32 backend is the program's).
 
 #include "Platform.h"
 
@@ -13,8 +14,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// windows.h maps this name to ReplaceFileW; here it is ours.
-#undef ReplaceFile
 
 #ifdef _MSC_VER
 #pragma comment(lib, "user32")
@@ -104,35 +103,6 @@ int64_t ReadSome(HANDLE h, char* out, size_t size)
 }
 
 } // namespace
-
-bool ReadWholeFile(const std::u16string& path, std::string& bytes)
-{
-    bytes.clear();
-    const auto native = NativePath(path);
-    if (!native)
-        return false;
-    Handle file(OpenRegular(*native));
-    LARGE_INTEGER size{};
-    if (!file.Valid() || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0)
-        return false;
-
-    // One byte more than the size, so that the end is seen without growing.
-    std::string buf(static_cast<size_t>(size.QuadPart) + 1, '\0');
-    size_t got = 0;
-    for (;;) {
-        if (got == buf.size())
-            buf.resize(buf.size() * 2);
-        const int64_t n = ReadSome(file.get(), buf.data() + got, buf.size() - got);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    buf.resize(got);
-    bytes = std::move(buf);
-    return true;
-}
 
 struct FileReader::Impl {
     Handle file{INVALID_HANDLE_VALUE};
@@ -230,12 +200,6 @@ bool FileReplacer::Commit()
     impl_->temp.clear();
     impl_->failed = true; // done: nothing more is written
     return true;
-}
-
-bool ReplaceFile(const std::u16string& path, std::string_view bytes)
-{
-    FileReplacer replacer(path);
-    return replacer.Write(bytes) && replacer.Commit();
 }
 
 bool IsRegularFile(const std::u16string& path)

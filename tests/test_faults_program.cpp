@@ -285,7 +285,8 @@ TEST_F(faults_program, read_only_settings_file)
     WriteBytes(probe, "old");
     fs::permissions(probe, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    const bool replaces = jwwgaibu::platform::ReplaceFile(probe.u16string(), "new");
+    jwwgaibu::platform::FileReplacer replacer(probe.u16string());
+    const bool replaces = replacer.Write("new") && replacer.Commit();
     const TLeft settings = FileOf(replaces ? kNewSettings : kOldSettings);
     Run({"read_only_settings",
          [](const fs::path& dir) {

@@ -15,6 +15,7 @@
 #include <random>
 #include <string_view>
 
+#include "FileFixtures.h"
 #include "MyFunc.h"
 #include "TestUtil.h"
 
@@ -55,15 +56,6 @@ double RoundTo15(double v)
     double back = 0;
     std::from_chars(buf.data(), written.ptr, back);
     return back;
-}
-
-std::filesystem::path FreshFolder(const char* name)
-{
-    auto dir = std::filesystem::temp_directory_path()
-             / ("m284-myfunc-" + std::string(name) + "-" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 void WriteFile(const std::filesystem::path& p, std::string_view bytes)
@@ -325,7 +317,8 @@ TEST(myfunc, SurrogateKind_first_unit)
 
 TEST(myfunc, FileExistsSafe_files_only)
 {
-    const auto dir = FreshFolder("exists");
+    const testutil::TempDir temp("m284-myfunc-");
+    const std::filesystem::path& dir = temp.path();
     WriteFile(dir / "f.txt", "x");
     std::filesystem::create_directory(dir / "sub");
 
@@ -343,12 +336,12 @@ TEST(myfunc, FileExistsSafe_files_only)
     EXPECT_FALSE(FileExistsSafe((dir / "dangling").u16string()));
     EXPECT_FALSE(FileExistsSafe((dir / "dirlink").u16string()));
 #endif
-    std::filesystem::remove_all(dir);
 }
 
 TEST(myfunc, DeleteFileSafe_reports_failure)
 {
-    const auto dir = FreshFolder("delete");
+    const testutil::TempDir temp("m284-myfunc-");
+    const std::filesystem::path& dir = temp.path();
     WriteFile(dir / "f.txt", "x");
     std::filesystem::create_directory(dir / "sub");
 
@@ -359,7 +352,6 @@ TEST(myfunc, DeleteFileSafe_reports_failure)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
     EXPECT_FALSE(DeleteFileSafe((dir / "missing" / "f.txt").u16string()));
     EXPECT_FALSE(DeleteFileSafe(u""));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(myfunc, EscPressed_source)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FileFixtures.h"
 #include "Invariants.h"
 #include "JwwGaibu.h"
 #include "TestPeer.h"
@@ -44,32 +45,18 @@ std::u16string Data(std::string_view name)
     return U(std::string(M284_TEST_DATA_DIR) + "/reader/" + std::string(name));
 }
 
-// A file of the given bytes in a folder of the test's own, removed with it.
-class TempDir {
+// Files of the given bytes in a scratch folder of the test's own.
+class TempDir : public testutil::TempDir {
 public:
-    TempDir()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("m284-reader-") + info->name() + "-" +
-                std::to_string(std::random_device{}()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~TempDir() { std::filesystem::remove_all(dir_); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() : testutil::TempDir("m284-reader-") {}
 
     std::u16string Write(const std::string& name, std::string_view bytes) const
     {
-        const auto p = dir_ / name;
+        const auto p = path() / name;
         std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return p.u16string();
     }
-    std::u16string Path() const { return dir_.u16string(); }
-
-private:
-    std::filesystem::path dir_;
+    std::u16string Path() const { return path().u16string(); }
 };
 
 } // namespace

@@ -68,11 +68,15 @@ std::string FirstDifference(const std::vector<std::string>& got, const std::vect
     return "first difference at line " + std::to_string(i + 1) + ": got " + at(got) + ", want " + at(want);
 }
 
-void ExpectLines(const TJGdata& d, std::string_view expected)
+void ExpectLines(const TJGdata& d, const std::vector<std::string>& want)
 {
     const auto got = Lines(d);
-    const auto want = Split(expected);
     EXPECT_EQ(got, want) << FirstDifference(got, want);
+}
+
+void ExpectLines(const TJGdata& d, std::string_view expected)
+{
+    ExpectLines(d, Split(expected));
 }
 
 std::u16string SelectionFile()
@@ -277,413 +281,51 @@ lg0
 ly0
 )";
 
+// One line of the kept selection as an override changes it: the first line
+// equal to kept, after the previous edit's, is written instead, or dropped.
+struct LineEdit {
+    std::string_view kept;
+    std::string_view written;
+};
+constexpr std::string_view kDropped;
+
+// The kept lines with a row's edits.
+std::vector<std::string> Edited(std::string_view kept, const std::vector<LineEdit>& edits)
+{
+    std::vector<std::string> lines = Split(kept);
+    auto at = lines.begin();
+    for (const LineEdit& e : edits) {
+        at = std::find(at, lines.end(), e.kept);
+        if (at == lines.end()) {
+            ADD_FAILURE() << "no line " << e.kept << " left to edit";
+            break;
+        }
+        if (e.written == kDropped)
+            at = lines.erase(at);
+        else
+            *at++ = e.written;
+    }
+    return lines;
+}
+
 struct OverrideCase {
     const char* name;
     Args args;
-    std::string_view expected;
+    std::vector<LineEdit> edits;
 };
 
 const OverrideCase kEntAllCases[] = {
-    {"all kept", {}, kSelectionKept},
-    {"layer group 3", {.a1 = 3}, R"(bz
-lg3
-ly2
-lc1
-lt2
-lw1
-0 0 100 0
-z1
-z3
-100 0 100 50
-0 0 10 0
-z2
-10 0 10 10
-lc3
-ci 50 50 20
-lt1
-ci 50 50 30 0 90 1 0
-20 0 30 0
-30 0 30 10
-30 10 20 0
-lc10 255
-sl 0 0 10 0 10 10 0 10
-lc5
-lw3
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-ly0
-pn4
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg0
-ly0
-)"},
-    {"layer 4", {.a2 = 4}, R"(bz
-lg1
-ly4
-lc1
-lt2
-lw1
-0 0 100 0
-z1
-z3
-100 0 100 50
-0 0 10 0
-z2
-10 0 10 10
-lc3
-ci 50 50 20
-lt1
-ci 50 50 30 0 90 1 0
-20 0 30 0
-30 0 30 10
-30 10 20 0
-lc10 255
-sl 0 0 10 0 10 10 0 10
-lc5
-lw3
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-lg2
-ly4
-pn4
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg0
-ly0
-)"},
-    {"colour 7", {.a3 = 7}, R"(bz
-lg1
-ly2
-lc7
-lt2
-lw1
-0 0 100 0
-z1
-z3
-100 0 100 50
-0 0 10 0
-z2
-10 0 10 10
-ci 50 50 20
-lt1
-ci 50 50 30 0 90 1 0
-20 0 30 0
-30 0 30 10
-30 10 20 0
-sl 0 0 10 0 10 10 0 10
-lw3
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-lg2
-ly0
-pn7
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg0
-ly0
-)"},
-    {"colour 10 with solid colour 65280", {.a3 = 10, .a8 = 65280}, R"(bz
-lg1
-ly2
-lc10
-lt2
-lw1
-0 0 100 0
-z1
-z3
-100 0 100 50
-0 0 10 0
-z2
-10 0 10 10
-ci 50 50 20
-lt1
-ci 50 50 30 0 90 1 0
-20 0 30 0
-30 0 30 10
-30 10 20 0
-lc10 65280
-sl 0 0 10 0 10 10 0 10
-lw3
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-lg2
-ly0
-pn10
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg0
-ly0
-)"},
-    {"line type 5", {.a4 = 5}, R"(bz
-lg1
-ly2
-lc1
-lt5
-lw1
-0 0 100 0
-z1
-z3
-100 0 100 50
-0 0 10 0
-z2
-10 0 10 10
-lc3
-ci 50 50 20
-ci 50 50 30 0 90 1 0
-20 0 30 0
-30 0 30 10
-30 10 20 0
-lc10 255
-sl 0 0 10 0 10 10 0 10
-lc5
-lw3
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-lg2
-ly0
-pn4
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg0
-ly0
-)"},
-    {"width 2", {.a5 = 2}, R"(bz
-lg1
-ly2
-lc1
-lt2
-lw2
-0 0 100 0
-z1
-z3
-100 0 100 50
-0 0 10 0
-z2
-10 0 10 10
-lc3
-ci 50 50 20
-lt1
-ci 50 50 30 0 90 1 0
-20 0 30 0
-30 0 30 10
-30 10 20 0
-lc10 255
-sl 0 0 10 0 10 10 0 10
-lc5
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-lg2
-ly0
-pn4
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg0
-ly0
-)"},
-    {"text colour 4", {.a6 = 4}, R"(bz
-lg1
-ly2
-lc1
-lt2
-lw1
-0 0 100 0
-z1
-z3
-100 0 100 50
-0 0 10 0
-z2
-10 0 10 10
-lc3
-ci 50 50 20
-lt1
-ci 50 50 30 0 90 1 0
-20 0 30 0
-30 0 30 10
-30 10 20 0
-lc10 255
-sl 0 0 10 0 10 10 0 10
-lc5
-lw3
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-lg2
-ly0
-pn4
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 4
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn0 3 3 0.5 4
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg0
-ly0
-)"},
-    {"text code 5", {.a7 = 5}, R"(bz
-lg1
-ly2
-lc1
-lt2
-lw1
-0 0 100 0
-z1
-z3
-100 0 100 50
-0 0 10 0
-z2
-10 0 10 10
-lc3
-ci 50 50 20
-lt1
-ci 50 50 30 0 90 1 0
-20 0 30 0
-30 0 30 10
-30 10 20 0
-lc10 255
-sl 0 0 10 0 10 10 0 10
-lc5
-lw3
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-lg2
-ly0
-pn4
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc5
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg0
-ly0
-)"},
+    {"all kept", {}, {}},
+    {"layer group 3", {.a1 = 3}, {{"lg1", "lg3"}, {"lg2", kDropped}}},
+    {"layer 4", {.a2 = 4}, {{"ly2", "ly4"}, {"ly0", "ly4"}}},
+    {"colour 7", {.a3 = 7},
+     {{"lc1", "lc7"}, {"lc3", kDropped}, {"lc10 255", kDropped}, {"lc5", kDropped}, {"pn4", "pn7"}}},
+    {"colour 10 with solid colour 65280", {.a3 = 10, .a8 = 65280},
+     {{"lc1", "lc10"}, {"lc3", kDropped}, {"lc10 255", "lc10 65280"}, {"lc5", kDropped}, {"pn4", "pn10"}}},
+    {"line type 5", {.a4 = 5}, {{"lt2", "lt5"}, {"lt1", kDropped}}},
+    {"width 2", {.a5 = 2}, {{"lw1", "lw2"}, {"lw3", kDropped}}},
+    {"text colour 4", {.a6 = 4}, {{"cn0 2.5 2.5 0.5 6", "cn0 2.5 2.5 0.5 4"}, {"cn3", "cn0 3 3 0.5 4"}}},
+    {"text code 5", {.a7 = 5}, {{"cc0", "cc5"}, {"cc2", kDropped}}},
 };
 
 TEST_F(reemit, entall_writes_the_selection_with_each_override)
@@ -694,7 +336,7 @@ TEST_F(reemit, entall_writes_the_selection_with_each_override)
         LoadSelection(d);
         d.S_Init();
         Reemit(d, &TJGdata::S_EntAll, c.args);
-        ExpectLines(d, c.expected);
+        ExpectLines(d, Edited(kSelectionKept, c.edits));
     }
 }
 
@@ -775,59 +417,15 @@ ly0
 )";
 
 const OverrideCase kEntAllpCases[] = {
-    {"all kept", {}, kSelectionKeptBlocks},
+    {"all kept", {}, {}},
     {"layer group 3, colour 10 with solid colour 65280, line type 5, width 2",
-     {.a1 = 3, .a3 = 10, .a4 = 5, .a5 = 2, .a8 = 65280}, R"(bz
-lg3
-ly2
-lc10
-lt5
-lw2
-0 0 100 0
-z1
-z3
-100 0 100 50
-ci 50 50 20
-ci 50 50 30 0 90 1 0
-lc10 65280
-sl 0 0 10 0 10 10 0 10
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-ly0
-pn10
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-ly2
-pl
-0 0 10 0
-z2
-10 0 10 10
-#
-pl
-20 0 30 0
-30 0 30 10
-30 10 20 0
-#
-lg0
-ly0
-)"},
+     {.a1 = 3, .a3 = 10, .a4 = 5, .a5 = 2, .a8 = 65280},
+     {// phase one
+      {"lg1", "lg3"}, {"lc1", "lc10"}, {"lt2", "lt5"}, {"lw1", "lw2"}, {"lc3", kDropped}, {"lt1", kDropped},
+      {"lc10 255", "lc10 65280"}, {"lc5", kDropped}, {"lw3", kDropped}, {"lg2", kDropped}, {"pn4", "pn10"},
+      // the blocks
+      {"lg1", kDropped}, {"lc1", kDropped}, {"lt2", kDropped}, {"lw1", kDropped}, {"lc3", kDropped},
+      {"lt1", kDropped}}},
 };
 
 TEST_F(reemit, entallp_writes_the_selection_with_its_blocks_last)
@@ -838,7 +436,7 @@ TEST_F(reemit, entallp_writes_the_selection_with_its_blocks_last)
         LoadSelection(d);
         d.S_Init();
         Reemit(d, &TJGdata::S_EntAllp, c.args);
-        ExpectLines(d, c.expected);
+        ExpectLines(d, Edited(kSelectionKeptBlocks, c.edits));
     }
 }
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "FileFixtures.h"
 #include "Platform.h"
 #include "TestUtil.h"
 #include "TextFile.h"
@@ -59,34 +59,18 @@ std::string ReadBytes(const fs::path& p)
 
 class TempFolder : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path()
-             / ("m284-textfile-" + std::string(info->name()) + "-" + std::to_string(std::random_device{}()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-
     std::u16string Path(const char* name) const { return (dir_ / name).u16string(); }
 
     // The names in the folder, sorted: shows a temporary file left behind.
     std::vector<std::string> Names() const
     {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
+        std::vector<std::string> names = temp_.Entries();
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path dir_;
+    testutil::TempDir temp_{"m284-textfile-"};
+    const fs::path& dir_ = temp_.path();
 };
 
 // Tests that work on files, each in a folder of its own.
