@@ -43,9 +43,11 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine);
 
-// Writes lines to path in enc as EncodeLines does, replacing the file
-// atomically through a temporary file beside it. False on any failure; the temporary
-// file is then removed and the target is left as it was.
+// Writes lines to path in enc as EncodeLines does, through
+// platform::FileReplacer: atomically through a temporary file beside it, or in
+// place where that cannot be. False on any failure; the temporary file is
+// then removed, and the target is left as it was (or empty, when it was
+// being rewritten in place).
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc);
 
 } // namespace jwwgaibu

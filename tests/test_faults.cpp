@@ -6,6 +6,7 @@
 // half-written file, and the quiet result of the write-back's rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,12 +26,14 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
+#include "Platform.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
@@ -101,35 +104,143 @@ int RunUnprivileged(const fs::path& dir, const std::function<int()>& fn)
 
 } // namespace
 
-TEST(faults, unwritable_folder_keeps_the_host_file_and_leaves_nothing)
+TEST(faults, folder_without_create_rights)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "a folder's read-only attribute does not stop creating files in it on Windows";
 #else
-    // Whether the file itself is writable does not matter: the replacement
-    // is made beside it, and the folder refuses both it and the deletion.
-    for (const fs::perms filePerms : {fs::perms(0644), fs::perms(0666)}) {
-        SCOPED_TRACE(static_cast<int>(filePerms));
+    // The folder refuses the temporary file and the deletion. A file the
+    // user may write is rewritten in place; one it may not stays the host's.
+    // A rewrite in place cut short (a file-size limit) leaves the file
+    // empty, never partial.
+    struct Row {
+        fs::perms filePerms;
+        rlim_t sizeLimit;
+        bool saved;
+        std::string left;
+    };
+    const Row rows[] = {
+        {fs::perms(0644), RLIM_INFINITY, false, kHostInput},
+        {fs::perms(0666), RLIM_INFINITY, true, kToolOutput},
+        {fs::perms(0666), 8, false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.filePerms));
+        SCOPED_TRACE(row.sizeLimit);
         TempDir dir;
         WriteBytes(dir.Exchange(), kHostInput);
-        fs::permissions(dir.Exchange(), filePerms);
+        fs::permissions(dir.Exchange(), row.filePerms);
         fs::permissions(dir.path(), fs::perms(0555));
         const int status = RunUnprivileged(dir.path(), [&] {
             TJGdata d;
             if (!d.OpenTempFile(dir.Exchange().u16string()) || !d.IPoints[2].flg)
                 return 1;
             RunLineTool(d);
-            if (d.SaveTempFile(dir.Exchange().u16string()))
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{row.sizeLimit, row.sizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 4;
+            if (d.SaveTempFile(dir.Exchange().u16string()) != row.saved)
                 return 2;
             return d.t_MemN == 5 ? 0 : 3;
         });
         if (status == 101)
             GTEST_SKIP() << "the temporary folder is out of the unprivileged user's reach";
-        EXPECT_EQ(status, 0) << "1: not read, 2: reported success, 3: buffer changed";
+        EXPECT_EQ(status, 0) << "1: not read, 2: wrong result, 3: buffer changed";
         fs::permissions(dir.path(), fs::perms::owner_all);
-        EXPECT_EQ(ReadBytes(dir.Exchange()), kHostInput);
+        EXPECT_EQ(ReadBytes(dir.Exchange()), row.left);
         EXPECT_EQ(dir.Entries(), Strings{"JWC_TEMP.TXT"});
     }
+#endif
+}
+
+TEST(faults, replaced_file_keeps_its_permissions_and_owner)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permissions and owners";
+#else
+    // Root may give the file back to its owner; an unprivileged writer at
+    // least keeps the bits (today's umask would make it 644).
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    WriteBytes(dir.Exchange(), kHostInput);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir.Exchange().c_str(), kNobody, kNobody), 0);
+    }
+    fs::permissions(dir.Exchange(), fs::perms(0600));
+    {
+        TJGdata d;
+        ASSERT_TRUE(d.OpenTempFile(dir.Exchange().u16string()));
+        RunLineTool(d);
+        ASSERT_TRUE(d.SaveTempFile(dir.Exchange().u16string()));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.Exchange().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_gid, kNobody);
+    }
+    EXPECT_EQ(ReadBytes(dir.Exchange()), kToolOutput);
+
+    // The unprivileged user writes a file of its own.
+    const fs::path own = dir.path() / "own.txt";
+    const int status = RunUnprivileged(dir.path(), [&] {
+        ::umask(022);
+        if (!jwwgaibu::platform::ReplaceFile(own.u16string(), "old") || ::chmod(own.c_str(), 0640) != 0)
+            return 1;
+        return jwwgaibu::platform::ReplaceFile(own.u16string(), "new") ? 0 : 2;
+    });
+    if (status == 101)
+        GTEST_SKIP() << "the temporary folder is out of the unprivileged user's reach";
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(own), "new");
+#endif
+}
+
+TEST(faults, links_are_written_through)
+{
+    TempDir dir;
+    const fs::path real = dir.path() / "real";
+    fs::create_directory(real);
+    // A symbolic link (relative, as a user would make it) stays a link and
+    // its target gets the content.
+#ifndef _WIN32
+    {
+        WriteBytes(real / "exchange.txt", kHostInput);
+        fs::create_symlink(fs::path("real") / "exchange.txt", dir.Exchange());
+        TJGdata d;
+        ASSERT_TRUE(d.OpenTempFile(dir.Exchange().u16string()));
+        RunLineTool(d);
+        EXPECT_TRUE(d.SaveTempFile(dir.Exchange().u16string()));
+        EXPECT_TRUE(fs::is_symlink(dir.Exchange()));
+        EXPECT_EQ(ReadBytes(real / "exchange.txt"), kToolOutput);
+        fs::remove(dir.Exchange());
+    }
+#endif
+    // Every name of a hard-linked file sees the new content.
+    {
+        WriteBytes(real / "other-name.txt", kHostInput);
+        fs::create_hard_link(real / "other-name.txt", dir.Exchange());
+        TJGdata d;
+        ASSERT_TRUE(d.OpenTempFile(dir.Exchange().u16string()));
+        RunLineTool(d);
+        EXPECT_TRUE(d.SaveTempFile(dir.Exchange().u16string()));
+        EXPECT_EQ(ReadBytes(dir.Exchange()), kToolOutput);
+        EXPECT_EQ(ReadBytes(real / "other-name.txt"), kToolOutput);
+        EXPECT_EQ(fs::hard_link_count(dir.Exchange()), 2u);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(real))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+#ifdef _WIN32
+    EXPECT_EQ(names, Strings{"other-name.txt"});
+#else
+    EXPECT_EQ(names, (Strings{"exchange.txt", "other-name.txt"}));
 #endif
 }
 

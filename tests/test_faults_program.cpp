@@ -273,6 +273,16 @@ TEST_F(faults_program, unwritable_folder_leaves_both_files_as_they_were)
              fs::permissions(dir, fs::perms(0555));
          },
          TStart::Unprivileged, FileOf(kHostInput), FileOf(kOldSettings)});
+    // Files the user may write are rewritten in place: the host reads the
+    // commands and the next run starts from the new last point.
+    Run({"unwritable_folder_writable_files",
+         [](const fs::path& dir) {
+             Place(dir, kHostInput, kOldSettings);
+             fs::permissions(dir / "JWC_TEMP.TXT", fs::perms(0666));
+             fs::permissions(dir / "m284.dat", fs::perms(0666));
+             fs::permissions(dir, fs::perms(0555));
+         },
+         TStart::Unprivileged, FileOf(kToolOutput), FileOf(kNewSettings)});
 #endif
 }
 
