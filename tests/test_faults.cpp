@@ -34,6 +34,8 @@
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
+#include "TempFileRead.h"
+#include "TestPeer.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
@@ -401,4 +403,90 @@ TEST(faults, file_locked_while_reading)
     EXPECT_EQ(d.EntN, 1);
 #endif
     EXPECT_EQ(ReadBytes(dir.Exchange()), "\xEF\xBB\xBF" + kHostInput);
+}
+
+namespace {
+
+// What a load can change, as text: the header values, the points, every
+// count and list length, and the working state of the reader.
+std::string StateOf(TJGdata& d)
+{
+    std::string s;
+    auto add = [&s](auto v) {
+        s += std::to_string(v);
+        s += ' ';
+    };
+    add(d.MojiCode);
+    add(d.CurLGrp);
+    add(d.CurLay);
+    add(d.CurCol);
+    add(d.CurLtp);
+    add(d.CurWid);
+    add(d.IPointN);
+    for (size_t i = 0; i < d.IPoints.size(); ++i) {
+        add(d.IPoints[i].flg);
+        add(d.IPoints[i].x);
+        add(d.IPoints[i].y);
+    }
+    for (int32_t n : {d.EntN, d.EntLineN, d.EntCircN, d.EntTextN, d.EntSld2N, d.t_MemN})
+        add(n);
+    for (size_t n : {d.EntNo.size(), d.EntLine.size(), d.EntCirc.size(), d.EntText.size(), d.EntSld2.size()})
+        add(n);
+    for (size_t i = 0; i < d.EntLine.size(); ++i) {
+        add(d.EntLine[i].x1);
+        add(d.EntLine[i].att.Col);
+    }
+    add(d.ZumenFile.size());
+    add(d.LayName[0x1A].size());
+    add(TJGdataTestPeer::Col(d));
+    add(TJGdataTestPeer::Attr(d));
+    add(TJGdataTestPeer::FlgCol(d));
+    return s;
+}
+
+} // namespace
+
+TEST(faults, read_failing_in_mid_file_loads_nothing)
+{
+    // A file of many pieces: the header and point 1 first, lines of another
+    // colour in the middle, point 2 at the very end.
+    TempDir dir;
+    std::string big = "\xEF\xBB\xBF" "file=drawing.jww\r\nlg3\r\nly5\r\nlc4\r\nlt2\r\nhp1 10 20\r\n";
+    for (int i = 0; i < 20000; ++i)
+        big += "lc" + std::to_string(i % 9 + 1) + "\r\n5 6 7 8\r\n";
+    big += "hp2 110 20\r\n";
+    WriteBytes(dir.Exchange(), big);
+    // What was there before: a small file, loaded into the object.
+    const fs::path small = dir.path() / "small.txt";
+    WriteBytes(small, "lc7\r\nlt3\r\nhp3 1 2\r\n1 1 2 2\r\n");
+
+    int64_t reads = 0;
+    {
+        TJGdata d;
+        jwwgaibu::platform::FileReader file(dir.Exchange().u16string());
+        ASSERT_TRUE(jwwgaibu::ReadTempFile(d, file));
+        ASSERT_TRUE(d.MojiCode);
+        ASSERT_EQ(d.EntLineN, 20000);
+        reads = file.Reads();
+    }
+    ASSERT_GE(reads, 4) << "the file must take several pieces";
+    for (const int64_t failing : {int64_t{1}, reads / 2, reads - 1, reads}) {
+        SCOPED_TRACE(failing);
+        for (const bool fresh : {true, false}) {
+            SCOPED_TRACE(fresh);
+            TJGdata d;
+            if (!fresh) {
+                ASSERT_TRUE(d.OpenTempFile(small.u16string()));
+            }
+            const std::string before = StateOf(d);
+            jwwgaibu::platform::FileReader file(dir.Exchange().u16string());
+            file.FailFromRead(failing);
+            EXPECT_FALSE(jwwgaibu::ReadTempFile(d, file));
+            EXPECT_FALSE(d.MojiCode);
+            EXPECT_EQ(StateOf(d), before);
+            // The object still works: the next load adds to it.
+            EXPECT_TRUE(d.OpenTempFile(small.u16string()));
+            EXPECT_EQ(d.EntLineN, fresh ? 1 : 2);
+        }
+    }
 }
