@@ -19,6 +19,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <share.h>
 #else
 #include <csignal>
@@ -489,4 +490,73 @@ TEST(faults, read_failing_in_mid_file_loads_nothing)
             EXPECT_EQ(d.EntLineN, fresh ? 1 : 2);
         }
     }
+}
+
+TEST(faults, leftovers_of_a_killed_run_are_removed)
+{
+    // The temporary file of a run killed during the write-back is named
+    // after its process; only such files of a process that is gone go.
+#ifdef _WIN32
+    const std::string dead = "99999996"; // beyond any process id in use
+    const std::string alive = std::to_string(::_getpid());
+#else
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getppid());
+#endif
+    TempDir dir;
+    WriteBytes(dir.Exchange(), kHostInput);
+    const Strings kept = {
+        "JWC_TEMP.TXT." + alive + "-0.tmp",  // its owner runs
+        "JWC_TEMP.TXT.backup.tmp",           // not our pattern
+        "JWC_TEMP.TXT." + dead + "-x.tmp",
+        "JWC_TEMP.TXT." + dead + "-0.txt",
+        "m284.dat." + dead + "-0.tmp",       // beside another target
+    };
+    const Strings removed = {"JWC_TEMP.TXT." + dead + "-0.tmp", "JWC_TEMP.TXT." + dead + "-17.tmp"};
+    for (const auto& name : kept)
+        WriteBytes(dir.path() / name, "keep");
+    for (const auto& name : removed)
+        WriteBytes(dir.path() / name, std::string(1000, 'x'));
+    TJGdata d;
+    ASSERT_TRUE(d.OpenTempFile(dir.Exchange().u16string()));
+    RunLineTool(d);
+    ASSERT_TRUE(d.SaveTempFile(dir.Exchange().u16string()));
+    EXPECT_EQ(ReadBytes(dir.Exchange()), kToolOutput);
+    Strings expected = kept;
+    expected.push_back("JWC_TEMP.TXT");
+    std::sort(expected.begin(), expected.end());
+    Strings names = dir.Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST(faults, folder_names_keep_their_bytes)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16 already";
+#else
+    // Bytes no UTF-8 sequence holds (a stray byte, a cut sequence, an
+    // encoded surrogate, past U+10FFFF, overlong), next to good UTF-8.
+    const std::string names[] = {"bad\xFF", "cut\xC3", "sur\xED\xA0\x80", "big\xF4\x90\x80\x80",
+                                 "long\xC0\xAF", "\xE6\x97\xA5\xF0\x9F\x98\x80\x80"};
+    TempDir dir;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        const fs::path folder = dir.path() / name;
+        fs::create_directory(folder);
+        const std::u16string path = jwwgaibu::platform::PathFromNative(folder.native()) + u"/JWC_TEMP.TXT";
+        ASSERT_TRUE(jwwgaibu::platform::ReplaceFile(path, kHostInput));
+        EXPECT_EQ(ReadBytes(folder / "JWC_TEMP.TXT"), kHostInput);
+        TJGdata d;
+        ASSERT_TRUE(d.OpenTempFile(path));
+        EXPECT_EQ(d.IPointN, 2);
+    }
+    // Nothing went anywhere else.
+    EXPECT_EQ(dir.Entries().size(), std::size(names));
+#endif
 }

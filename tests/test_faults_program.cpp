@@ -403,3 +403,25 @@ TEST_F(faults_program, long_settings_file_is_read_as_far_as_its_values)
          TStart::MemoryCap, FileOf(kToolOutput), FileOf(kNewSettings)});
 #endif
 }
+
+TEST_F(faults_program, folder_name_that_is_not_utf8)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16";
+#else
+    // Beside it, the folder the name would become with the bad byte
+    // replaced: it must stay untouched.
+    const fs::path dir = root_ / "tool\xFF";
+    const fs::path sibling = root_ / "tool\xEF\xBF\xBD";
+    for (const fs::path& d : {dir, sibling}) {
+        fs::create_directories(d);
+        Place(d, kHostInput, kOldSettings);
+    }
+    fs::copy_file(HostPath(M284_PROGRAM), dir / kProgramName);
+    EXPECT_EQ(RunProgram(dir / kProgramName, TStart::Plain), 0);
+    EXPECT_EQ(ReadBytes(dir / "JWC_TEMP.TXT"), kToolOutput);
+    EXPECT_EQ(ReadBytes(dir / "m284.dat"), kNewSettings);
+    EXPECT_EQ(ReadBytes(sibling / "JWC_TEMP.TXT"), kHostInput);
+    EXPECT_EQ(ReadBytes(sibling / "m284.dat"), kOldSettings);
+#endif
+}
