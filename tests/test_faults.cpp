@@ -234,7 +234,9 @@ TEST(faults, links_are_written_through)
         EXPECT_TRUE(d.SaveTempFile(dir.Exchange().u16string()));
         EXPECT_EQ(ReadBytes(dir.Exchange()), kToolOutput);
         EXPECT_EQ(ReadBytes(real / "other-name.txt"), kToolOutput);
+#ifndef _WIN32
         EXPECT_EQ(fs::hard_link_count(dir.Exchange()), 2u);
+#endif
     }
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(real))
@@ -559,4 +561,32 @@ TEST(faults, folder_names_keep_their_bytes)
     // Nothing went anywhere else.
     EXPECT_EQ(dir.Entries().size(), std::size(names));
 #endif
+}
+
+TEST(faults, folder_near_the_path_limit)
+{
+    // A folder of 240 characters: its files' names fit in MAX_PATH (260),
+    // the temporary file's longer name does not. The path is given with both
+    // separators and a ".." step, which the system resolves for plain paths
+    // and must still resolve.
+    TempDir dir;
+    fs::path deep = dir.path();
+    while (deep.native().size() < 190)
+        deep /= std::string(40, 'd');
+    deep /= std::string(240 - deep.native().size() - 1, 'e');
+    ASSERT_EQ(deep.native().size(), 240u);
+    fs::create_directories(deep / "x");
+    WriteBytes(deep / "JWC_TEMP.TXT", kHostInput);
+    const std::u16string path = deep.u16string() + u"/x/../JWC_TEMP.TXT";
+    TJGdata d;
+    ASSERT_TRUE(d.OpenTempFile(path));
+    ASSERT_EQ(d.IPointN, 2);
+    RunLineTool(d);
+    ASSERT_TRUE(d.SaveTempFile(path));
+    EXPECT_EQ(ReadBytes(deep / "JWC_TEMP.TXT"), kToolOutput);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(deep))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"JWC_TEMP.TXT", "x"}));
 }

@@ -96,8 +96,10 @@ enum class TStart {
     MemoryCap,     // an address space of kMemoryCap bytes (POSIX)
 };
 
+#ifndef _WIN32
 // Several times what the program needs for its small files.
 constexpr rlim_t kMemoryCap = 48u << 20;
+#endif
 
 // An address-space cap breaks the sanitizers' shadow memory.
 #if defined(__SANITIZE_ADDRESS__)
