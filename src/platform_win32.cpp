@@ -254,7 +254,8 @@ bool ProcessGone(DWORD pid)
 void RemoveLeftovers(const std::wstring& target)
 {
     const std::wstring folder = FolderOf(target);
-    const std::wstring prefix = target.substr(folder.size() + 1) + L'.';
+    const size_t slash = target.find_last_of(L"\\/");
+    const std::wstring prefix = (slash == std::wstring::npos ? target : target.substr(slash + 1)) + L'.';
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW((folder + L'\\' + prefix + L"*-*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
@@ -373,7 +374,7 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
             } else {
                 const DWORD err = ::GetLastError();
                 if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) {
-                    refused = err == ERROR_ACCESS_DENIED;
+                    refused = true;
                     break;
                 }
             }
