@@ -960,7 +960,7 @@ public:
     }
 
     // Puts the object back as it was when taken.
-    void Undo() noexcept
+    void Undo()
     {
         size_t k = 0;
         ForEachEntityList(d_, [&](auto& list, int32_t) {
@@ -974,14 +974,21 @@ public:
         });
         TLongLists aside;
         SwapLongLists(d_, aside);
+        bool whole = true;
         try {
             d_ = *rest_;
         } catch (...) {
-            // Out of memory for a few short texts: the defaults, at least no
-            // part of the file.
-            d_.DataInit();
+            whole = false;
         }
         SwapLongLists(d_, aside);
+        if (!whole) {
+            // Out of memory for a few short texts: the defaults then, at
+            // least no part of the file.
+            try {
+                d_.DataInit();
+            } catch (...) {
+            }
+        }
     }
 
 private:

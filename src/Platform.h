@@ -40,14 +40,19 @@ public:
     // file, -1 when reading fails.
     int64_t Read(char* out, size_t size);
     // How many times Read was called.
-    int64_t Reads() const;
+    int64_t Reads() const { return reads_; }
     // For tests only: the nth call of Read (1: the first) and every later
     // one fail as a failing disk would.
-    void FailFromRead(int64_t n);
+    void FailFromRead(int64_t n) { failFrom_ = n; }
 
 private:
+    // Counts one more Read; false when it is to fail.
+    bool CountRead() { return ++reads_ < failFrom_ || failFrom_ <= 0; }
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    int64_t reads_ = 0;
+    int64_t failFrom_ = 0;
 };
 
 // Replaces the file at path piece by piece. Normally atomic: a new temporary

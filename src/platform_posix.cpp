@@ -225,8 +225,6 @@ std::u16string PathFromNative(std::string_view bytes)
 
 struct FileReader::Impl {
     FileDescriptor fd{-1};
-    int64_t reads = 0;
-    int64_t failFrom = 0;
 };
 
 FileReader::FileReader(const std::u16string& path) : impl_(std::make_unique<Impl>())
@@ -244,20 +242,9 @@ bool FileReader::IsOpen() const
 
 int64_t FileReader::Read(char* out, size_t size)
 {
-    ++impl_->reads;
-    if (impl_->failFrom > 0 && impl_->reads >= impl_->failFrom)
+    if (!CountRead())
         return -1;
     return IsOpen() ? ReadSome(impl_->fd.get(), out, size) : -1;
-}
-
-int64_t FileReader::Reads() const
-{
-    return impl_->reads;
-}
-
-void FileReader::FailFromRead(int64_t n)
-{
-    impl_->failFrom = n;
 }
 
 namespace {
