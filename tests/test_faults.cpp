@@ -2,7 +2,9 @@
 // not write (checked for real when the suite runs as root, by dropping to an
 // unprivileged user in a child process), a file the user may not read, a
 // write cut short by a file-size limit at the exact boundary, a file locked
-// or vanishing between reading and writing. In every case: no crash, no
+// or vanishing between reading and writing, a read failing in mid-file,
+// leftovers of a killed run, links, permissions and owners, folder names
+// that are not UTF-8 or near the path limit. In every case: no crash, no
 // half-written file, and the quiet result of the write-back's rule.
 #include <gtest/gtest.h>
 

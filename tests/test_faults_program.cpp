@@ -1,7 +1,9 @@
 // The built program under faults of its folder: a folder standing where the
 // exchange file or the settings file belongs, a folder the user may not
 // write, a settings file marked read-only, writes cut short by a file-size
-// limit, the exchange file locked by another process during the run. Each
+// limit, the exchange file locked by another process during the run, memory
+// running out while reading, a huge settings file, a folder name that is not
+// UTF-8. Each
 // case runs a copy of the program in a fresh folder and checks that it ends
 // normally and what it leaves on disk: never a partial or temporary file.
 #include <gtest/gtest.h>
