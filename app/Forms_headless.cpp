@@ -3,6 +3,7 @@
 // nobody can press a button afterwards, the form then closes as by its close
 // box. Errors go to standard error and make the exit status non-zero.
 #include "Forms.h"
+#include "Platform.h"
 
 #include <climits>
 #include <csignal>
@@ -18,7 +19,8 @@ struct TForm::Impl {};
 namespace {
 
 // The executable's full path: /proc/self/exe where there is one, else
-// argv[0] made absolute.
+// argv[0] made absolute. Its bytes are kept as they are, valid UTF-8 or not,
+// so that the files beside it are the ones found.
 std::u16string ExecutablePath(const char* argv0)
 {
     std::string buffer(256, '\0');
@@ -28,7 +30,7 @@ std::u16string ExecutablePath(const char* argv0)
             break;
         if (static_cast<size_t>(n) < buffer.size()) {
             buffer.resize(static_cast<size_t>(n));
-            return Utf8ToUtf16(buffer);
+            return jwwgaibu::platform::PathFromNative(buffer);
         }
         buffer.resize(buffer.size() * 2);
     }
@@ -37,9 +39,9 @@ std::u16string ExecutablePath(const char* argv0)
     std::string resolved(PATH_MAX, '\0');
     if (realpath(argv0, resolved.data()) != nullptr) {
         resolved.resize(std::char_traits<char>::length(resolved.c_str()));
-        return Utf8ToUtf16(resolved);
+        return jwwgaibu::platform::PathFromNative(resolved);
     }
-    return Utf8ToUtf16(argv0);
+    return jwwgaibu::platform::PathFromNative(argv0);
 }
 
 } // namespace

@@ -15,6 +15,9 @@ namespace {
 using forms::TObject;
 
 const std::u16string kExchangeFile = u"JWC_TEMP.TXT";
+// The settings file's four values fit in far less; a longer file is read as
+// far as this, so that its size never costs memory.
+constexpr size_t kSettingsPrefixBytes = 4096;
 
 // What the first command-line argument asks for.
 enum class TMode { TwoPoints, Chain, FromLast, NoLine };
@@ -162,7 +165,7 @@ void TForm1::OpenDatFile()
         return;
     std::vector<std::u16string> lines;
     jwwgaibu::TextEncoding enc{};
-    if (!jwwgaibu::LoadTextLines(DatFile, lines, enc))
+    if (!jwwgaibu::LoadTextLinesPrefix(DatFile, kSettingsPrefixBytes, lines, enc))
         return;
     if (lines.size() > 0)
         SetLeft(ToInt(lines[0]));

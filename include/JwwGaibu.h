@@ -170,7 +170,8 @@ public:
 
     // Reads the exchange file fn into the object, adding to what it holds.
     // MojiCode tells afterwards whether the file was UTF-8. Returns true when
-    // the file was loaded.
+    // the file was loaded; when it could not be read whole (a read error or
+    // out of memory part-way), the object is left as it was, MojiCode false.
     bool OpenTempFile(const std::u16string& fn);
 
     // ---- Command buffer and write-back ------------------------------------

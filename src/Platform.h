@@ -10,6 +10,14 @@
 
 namespace jwwgaibu::platform {
 
+#ifndef _WIN32
+// The UTF-16 path of a native path's bytes: UTF-8 decoded, and each byte no
+// UTF-8 sequence holds kept as the lone low surrogate U+DC80 .. U+DCFF, which
+// the file functions here turn back into that byte. So any name the system
+// gives survives the trip, and a path built from it names the same folder.
+std::u16string PathFromNative(std::string_view bytes);
+#endif
+
 // Reads a regular file from its start piece by piece, so that a large file
 // is never held whole.
 class FileReader {
@@ -25,16 +33,33 @@ public:
     // Reads up to size bytes into out: how many it read, 0 at the end of the
     // file, -1 when reading fails.
     int64_t Read(char* out, size_t size);
+    // How many times Read was called.
+    int64_t Reads() const { return reads_; }
+    // For tests only: the nth call of Read (1: the first) and every later
+    // one fail as a failing disk would.
+    void FailFromRead(int64_t n) { failFrom_ = n; }
 
 private:
+    // Counts one more Read; false when it is to fail.
+    bool CountRead() { return ++reads_ < failFrom_ || failFrom_ <= 0; }
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    int64_t reads_ = 0;
+    int64_t failFrom_ = 0;
 };
 
-// Replaces the file at path piece by piece: writes a new temporary file
-// beside path and, on Commit, renames it over path. A replacer destroyed
-// without a successful Commit removes its temporary file and leaves path as
-// it was.
+// Replaces the file at path piece by piece. Normally atomic: a new temporary
+// file beside it ("<name>.<process id>-<n>.tmp", with the old file's
+// permission bits and, where the process may set it, its owner) is renamed
+// over it on Commit, and the folder is flushed where the system allows. A
+// symbolic link is written through to the file it names. Where the folder
+// forbids creating the temporary file, or the file has other names (hard
+// links), the file itself is emptied and rewritten. A replacer that fails,
+// or is destroyed without a successful Commit, removes its temporary file;
+// a file rewritten in place is then left empty, never partial.
+// Temporary files of this pattern beside path whose process is gone (a
+// killed run) are removed first.
 class FileReplacer {
 public:
     explicit FileReplacer(const std::u16string& path);
@@ -42,11 +67,11 @@ public:
     FileReplacer(const FileReplacer&) = delete;
     FileReplacer& operator=(const FileReplacer&) = delete;
 
-    // Appends bytes to the temporary file; false when the file could not be
-    // created or written, and from then on.
+    // Appends bytes; false when the file could not be created or written,
+    // and from then on.
     bool Write(std::string_view bytes);
-    // Flushes and closes the temporary file and renames it over path. False
-    // on any failure, after removing the temporary file.
+    // Flushes and closes the file and renames it over path. False on any
+    // failure, after the cleaning up above.
     bool Commit();
 
 private:

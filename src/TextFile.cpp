@@ -462,11 +462,40 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
     return loaded;
 }
 
+bool LoadTextLinesPrefix(const std::u16string& path, size_t maxBytes, std::vector<std::u16string>& lines,
+                         TextEncoding& enc)
+{
+    lines.clear();
+    enc = TextEncoding::Ansi;
+    platform::FileReader file(path);
+    if (!file.IsOpen())
+        return false;
+    std::string bytes(maxBytes, '\0');
+    size_t have = 0;
+    while (have < bytes.size()) {
+        const int64_t n = file.Read(bytes.data() + have, bytes.size() - have);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
+    ForEachLine(DecodeText(bytes, enc), [&](std::u16string_view line) { lines.emplace_back(line); });
+    return true;
+}
+
 bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine)
 {
-    enc = TextEncoding::Ansi;
     platform::FileReader file(path);
+    return ForEachFileLine(file, enc, onLine);
+}
+
+bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
+                     const std::function<void(std::u16string_view)>& onLine)
+{
+    enc = TextEncoding::Ansi;
     if (!file.IsOpen())
         return false;
 

@@ -20,6 +20,10 @@
 
 namespace jwwgaibu {
 
+namespace platform {
+class FileReader;
+}
+
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 // Decodes bytes as a whole file would be: byte-order mark first, else ANSI.
@@ -38,14 +42,25 @@ std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enc)
 // a folder, no access); lines and enc are then left empty and Ansi.
 bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines, TextEncoding& enc);
 
+// LoadTextLines of the file's first maxBytes bytes only, as if the file
+// ended there: memory stays bounded however long the file is.
+bool LoadTextLinesPrefix(const std::u16string& path, size_t maxBytes, std::vector<std::u16string>& lines,
+                         TextEncoding& enc);
+
 // Reads the file at path and calls onLine for each of its lines without
-// keeping them all. False when the file cannot be read.
+// keeping them all. False when the file cannot be read, or a read fails in
+// mid-file (after some lines were given).
 bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine);
+// The same from a reader opened already.
+bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
+                     const std::function<void(std::u16string_view)>& onLine);
 
-// Writes lines to path in enc as EncodeLines does, replacing the file
-// atomically through a temporary file beside it. False on any failure; the temporary
-// file is then removed and the target is left as it was.
+// Writes lines to path in enc as EncodeLines does, through
+// platform::FileReplacer: atomically through a temporary file beside it, or in
+// place where that cannot be. False on any failure; the temporary file is
+// then removed, and the target is left as it was (or empty, when it was
+// being rewritten in place).
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc);
 
 } // namespace jwwgaibu

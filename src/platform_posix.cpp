@@ -1,13 +1,19 @@
-// The OS layer on POSIX systems: UTF-8 paths, plain file descriptors, and
+// The OS layer on POSIX systems: UTF-8 paths that keep every byte, plain file descriptors, and
 // code page 932 through iconv.
 
 #include "Platform.h"
 #include "Utf8.h"
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -17,8 +23,12 @@ namespace jwwgaibu::platform {
 
 namespace {
 
+// A lone low surrogate U+DC80 .. U+DCFF in a path stands for the byte 80 ..
+// FF that no UTF-8 sequence held (see PathFromNative).
+constexpr char16_t kEscapedByte = 0xDC00;
+
 // The native path of a UTF-16 path; nullopt for a text no path can hold
-// (a NUL, a lone surrogate).
+// (a NUL, a lone surrogate other than an escaped byte).
 std::optional<std::string> NativePath(std::u16string_view path)
 {
     std::string out;
@@ -28,13 +38,59 @@ std::optional<std::string> NativePath(std::u16string_view path)
         if (cp == 0)
             return std::nullopt;
         if (cp >= 0xD800 && cp <= 0xDFFF) {
-            if (cp > 0xDBFF || i + 1 >= path.size() || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF)
+            const bool paired = cp <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF;
+            if (paired) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (path[++i] - 0xDC00u);
+            } else if (cp >= kEscapedByte + 0x80 && cp <= kEscapedByte + 0xFF) {
+                out += static_cast<char>(cp - kEscapedByte);
+                continue;
+            } else {
                 return std::nullopt;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (path[++i] - 0xDC00u);
+            }
         }
         AppendUtf8(out, cp);
     }
     return out;
+}
+
+// The length of the well-formed UTF-8 sequence at s[i], 0 for none.
+size_t Utf8SequenceAt(std::string_view s, size_t i, uint32_t& cp)
+{
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t need = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (lead < 0x80) {
+        cp = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+        cp = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        cp = lead & 0x0Fu;
+        lo = lead == 0xE0 ? 0xA0 : 0x80;
+        hi = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        cp = lead & 0x07u;
+        lo = lead == 0xF0 ? 0x90 : 0x80;
+        hi = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    for (size_t k = 1; k <= need; ++k) {
+        if (i + k >= s.size())
+            return 0;
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if (b < lo || b > hi)
+            return 0;
+        cp = (cp << 6) | (b & 0x3Fu);
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return need + 1;
 }
 
 // Closes the descriptor when it goes out of scope, unless released.
@@ -114,6 +170,30 @@ constexpr size_t kNoConversion = static_cast<size_t>(-1);
 
 } // namespace
 
+std::u16string PathFromNative(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        uint32_t cp = 0;
+        const size_t n = Utf8SequenceAt(bytes, i, cp);
+        if (n == 0) {
+            out += static_cast<char16_t>(kEscapedByte + static_cast<unsigned char>(bytes[i]));
+            ++i;
+            continue;
+        }
+        i += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
 struct FileReader::Impl {
     FileDescriptor fd{-1};
 };
@@ -133,24 +213,143 @@ bool FileReader::IsOpen() const
 
 int64_t FileReader::Read(char* out, size_t size)
 {
+    if (!CountRead())
+        return -1;
     return IsOpen() ? ReadSome(impl_->fd.get(), out, size) : -1;
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names once its symbolic links are followed, so that a
+// link is written through and stays a link. A link that leads nowhere gives
+// the path it names; a loop gives the path itself.
+std::string FollowLinks(const std::string& path)
+{
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            return path;
+        link.resize(static_cast<size_t>(n));
+        if (link.front() != '/' && at.find('/') != std::string::npos)
+            link = at.substr(0, at.rfind('/') + 1) + link;
+        at = std::move(link);
+    }
+    return path;
+}
+
+// Our temporary files are "<target>.<pid>-<n>.tmp". Removes those beside
+// target whose process is gone: what a killed run left behind. A process
+// that exists, or that we may not ask about, keeps its file.
+void RemoveLeftovers(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + '.';
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> gone;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix
+            || name.substr(name.size() - 4) != ".tmp")
+            continue;
+        const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const size_t dash = middle.find('-');
+        if (dash == std::string_view::npos)
+            continue;
+        const std::string_view pidText = middle.substr(0, dash);
+        const std::string_view attempt = middle.substr(dash + 1);
+        int64_t pid = 0;
+        int64_t n = 0;
+        const auto pidEnd = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+        const auto nEnd = std::from_chars(attempt.data(), attempt.data() + attempt.size(), n);
+        if (pidText.empty() || attempt.empty() || pidEnd.ec != std::errc() || nEnd.ec != std::errc()
+            || pidEnd.ptr != pidText.data() + pidText.size() || nEnd.ptr != attempt.data() + attempt.size()
+            || pidText.front() == '-' || attempt.front() == '-' || pid <= 0 || pid > INT32_MAX)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            gone.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : gone)
+        ::unlink((folder + '/' + name).c_str());
+}
+
+// Makes a rename in folder durable. Where the folder cannot be opened or
+// synced, the rename stands as the system keeps it.
+void SyncFolder(const std::string& folder)
+{
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+// Gives the temporary file the owner (where we may set it) and the
+// permission bits of the file it replaces.
+void TakeOverAttributes(int fd, const struct stat& old)
+{
+    bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    if (!owned)
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    // Set-user and set-group bits only go with the owner they belong to.
+    const mode_t bits = old.st_mode & (owned ? 07777 : 01777);
+    ::fchmod(fd, bits);
+}
+
+} // namespace
+
 struct FileReplacer::Impl {
+    enum class State { Writing, Failed, Done };
     std::string target;
     std::string temp;
     FileDescriptor fd{-1};
-    bool failed = false;
+    // The target itself is written: the folder forbids creating the
+    // temporary file, or the target has more names than this one.
+    bool inPlace = false;
+    State state = State::Writing;
 
-    // Removes the temporary file, once.
+    // Opens the target itself and empties it.
+    void OpenInPlace()
+    {
+        inPlace = true;
+        FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(file.get(), 0) != 0)
+            return;
+        fd.Reset(file.get());
+        file.Release();
+    }
+
+    // Abandons the write: the temporary file is removed; a target written in
+    // place is left empty, never partial.
     void Discard()
     {
+        if (inPlace) {
+            if (fd.get() >= 0)
+                ::ftruncate(fd.get(), 0);
+            else if (state == State::Writing && !target.empty())
+                ::truncate(target.c_str(), 0);
+        }
         if (fd.get() >= 0)
             fd.Close();
         if (!temp.empty())
             ::unlink(temp.c_str());
         temp.clear();
-        failed = true;
+        state = State::Failed;
     }
 };
 
@@ -158,51 +357,75 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
 {
     const auto native = NativePath(path);
     if (!native || native->empty()) {
-        impl_->failed = true;
+        impl_->state = Impl::State::Failed;
         return;
     }
-    impl_->target = *native;
+    impl_->target = FollowLinks(*native);
+    RemoveLeftovers(impl_->target);
 
-    // A name of our own beside the target; O_EXCL never reuses a file that
-    // is there already, so a clash just tries the next name.
-    const std::string stem = *native + '.' + std::to_string(::getpid()) + '-';
-    for (int attempt = 0; attempt < 100 && impl_->fd.get() < 0; ++attempt) {
-        std::string temp = stem + std::to_string(attempt) + ".tmp";
-        impl_->fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (impl_->fd.get() >= 0)
-            impl_->temp = std::move(temp);
-        else if (errno != EEXIST && errno != EINTR)
-            break;
+    struct stat old {};
+    const bool exists = ::stat(impl_->target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (exists && old.st_nlink > 1) {
+        // A rename would give only this name the new content.
+        impl_->OpenInPlace();
+    } else {
+        // A name of our own beside the target; O_EXCL never reuses a file
+        // that is there already, so a clash just tries the next name. Until
+        // it has the old file's attributes, only we may read it.
+        const std::string stem = impl_->target + '.' + std::to_string(::getpid()) + '-';
+        bool refused = false;
+        for (int attempt = 0; attempt < 100 && impl_->fd.get() < 0; ++attempt) {
+            std::string temp = stem + std::to_string(attempt) + ".tmp";
+            impl_->fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666));
+            if (impl_->fd.get() >= 0) {
+                impl_->temp = std::move(temp);
+            } else if (errno != EEXIST && errno != EINTR) {
+                refused = true;
+                break;
+            }
+        }
+        if (impl_->fd.get() >= 0 && exists)
+            TakeOverAttributes(impl_->fd.get(), old);
+        else if (refused && exists)
+            impl_->OpenInPlace();
     }
-    impl_->failed = impl_->fd.get() < 0;
+    if (impl_->fd.get() < 0)
+        impl_->state = Impl::State::Failed;
 }
 
 FileReplacer::~FileReplacer()
 {
-    impl_->Discard();
+    if (impl_->state == Impl::State::Writing)
+        impl_->Discard();
 }
 
 bool FileReplacer::Write(std::string_view bytes)
 {
-    if (impl_->failed)
+    if (impl_->state != Impl::State::Writing)
         return false;
     if (!WriteAll(impl_->fd.get(), bytes))
         impl_->Discard();
-    return !impl_->failed;
+    return impl_->state == Impl::State::Writing;
 }
 
 bool FileReplacer::Commit()
 {
-    if (impl_->failed)
+    if (impl_->state != Impl::State::Writing)
         return false;
     const bool written = ::fsync(impl_->fd.get()) == 0;
-    const bool closed = impl_->fd.Close();
-    if (!written || !closed || ::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0) {
+    if (!written) {
         impl_->Discard();
         return false;
     }
+    const bool closed = impl_->fd.Close();
+    if (!closed || (!impl_->inPlace && ::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0)) {
+        impl_->Discard();
+        return false;
+    }
+    if (!impl_->inPlace)
+        SyncFolder(FolderOf(impl_->target));
     impl_->temp.clear();
-    impl_->failed = true; // done: nothing more is written
+    impl_->state = Impl::State::Done;
     return true;
 }
 

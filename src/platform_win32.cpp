@@ -4,8 +4,11 @@
 
 #include "Platform.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -23,12 +26,40 @@ namespace jwwgaibu::platform {
 
 namespace {
 
-// The path as a wide string; nullopt when it holds a NUL, which would cut it.
+bool StartsWith(std::wstring_view s, std::wstring_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// The path as a wide string for the file functions; nullopt when it holds a
+// NUL, which would cut it. A path on a drive or a share becomes an
+// extended-length path (made absolute and normalised first, which the
+// system no longer does for those), so that no folder depth runs into
+// MAX_PATH; device names and paths the system cannot make absolute are
+// given as they are.
 std::optional<std::wstring> NativePath(std::u16string_view path)
 {
     if (path.find(u'\0') != std::u16string_view::npos)
         return std::nullopt;
-    return std::wstring(path.begin(), path.end());
+    std::wstring plain(path.begin(), path.end());
+    if (plain.empty() || StartsWith(plain, L"\\\\?\\") || StartsWith(plain, L"\\\\.\\"))
+        return plain;
+    std::wstring full(plain.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return plain;
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    if (StartsWith(full, L"\\\\"))
+        return StartsWith(full, L"\\\\.\\") || StartsWith(full, L"\\\\?\\") ? full : L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
+        return L"\\\\?\\" + full;
+    return full;
 }
 
 // Closes the handle when it goes out of scope, unless closed before.
@@ -59,6 +90,8 @@ public:
         h_ = INVALID_HANDLE_VALUE;
         return ::CloseHandle(h) != 0;
     }
+    // Gives the handle up without closing it.
+    void Release() { h_ = INVALID_HANDLE_VALUE; }
 
 private:
     HANDLE h_;
@@ -123,24 +156,139 @@ bool FileReader::IsOpen() const
 
 int64_t FileReader::Read(char* out, size_t size)
 {
+    if (!CountRead())
+        return -1;
     return IsOpen() ? ReadSome(impl_->file.get(), out, size) : -1;
 }
 
+namespace {
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+// The file a link names (the path itself for anything else), so that a link
+// is written through and stays a link.
+std::wstring FollowLinks(const std::wstring& path)
+{
+    const DWORD attr = ::GetFileAttributesW(path.c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    Handle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid())
+        return path;
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0)
+            return path;
+        if (n < final.size()) {
+            final.resize(n);
+            return final;
+        }
+        final.resize(n);
+    }
+}
+
+// True when the process with this id is gone (or never was).
+bool ProcessGone(DWORD pid)
+{
+    const HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (h == nullptr)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool running = !::GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
+    ::CloseHandle(h);
+    return !running;
+}
+
+// Our temporary files are "<target>.<process id>-<n>.tmp". Removes those
+// beside target whose process is gone: what a killed run left behind.
+void RemoveLeftovers(const std::wstring& target)
+{
+    const std::wstring folder = FolderOf(target);
+    const size_t slash = target.find_last_of(L"\\/");
+    const std::wstring prefix = (slash == std::wstring::npos ? target : target.substr(slash + 1)) + L'.';
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW((folder + L'\\' + prefix + L"*-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::wstring> gone;
+    do {
+        const std::wstring_view name(found.cFileName);
+        // The pattern also matches short names and other suffixes: check it.
+        if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix
+            || name.substr(name.size() - 4) != L".tmp")
+            continue;
+        const std::wstring_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const size_t dash = middle.find(L'-');
+        if (dash == 0 || dash == std::wstring_view::npos || dash + 1 == middle.size() || dash > 10)
+            continue;
+        bool digits = true;
+        uint64_t pid = 0;
+        for (size_t i = 0; i < middle.size(); ++i) {
+            if (i == dash)
+                continue;
+            const wchar_t c = middle[i];
+            digits = digits && c >= L'0' && c <= L'9';
+            if (i < dash && digits)
+                pid = pid * 10 + static_cast<uint64_t>(c - L'0');
+        }
+        if (digits && pid <= 0xFFFFFFFFu && ProcessGone(static_cast<DWORD>(pid)))
+            gone.emplace_back(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    for (const std::wstring& name : gone)
+        ::DeleteFileW((folder + L'\\' + name).c_str());
+}
+
+} // namespace
+
 struct FileReplacer::Impl {
+    enum class State { Writing, Failed, Done };
     std::wstring target;
     std::wstring temp;
     Handle file{INVALID_HANDLE_VALUE};
-    bool failed = false;
+    // The target itself is written: the folder forbids creating the
+    // temporary file, or the target has more names than this one.
+    bool inPlace = false;
+    State state = State::Writing;
 
-    // Removes the temporary file, once.
+    // Opens the target itself and empties it.
+    void OpenInPlace()
+    {
+        inPlace = true;
+        Handle h(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h.Valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK || !::SetEndOfFile(h.get()))
+            return;
+        file.Reset(h.get());
+        h.Release();
+    }
+
+    // Abandons the write: the temporary file is removed; a target written in
+    // place is left empty, never partial.
     void Discard()
     {
+        if (inPlace) {
+            if (file.Valid()) {
+                LARGE_INTEGER zero{};
+                ::SetFilePointerEx(file.get(), zero, nullptr, FILE_BEGIN);
+                ::SetEndOfFile(file.get());
+            } else if (state == State::Writing) {
+                OpenInPlace();
+            }
+        }
         if (file.Valid())
             file.Close();
         if (!temp.empty())
             ::DeleteFileW(temp.c_str());
         temp.clear();
-        failed = true;
+        state = State::Failed;
     }
 };
 
@@ -148,57 +296,88 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
 {
     const auto native = NativePath(path);
     if (!native || native->empty()) {
-        impl_->failed = true;
+        impl_->state = Impl::State::Failed;
         return;
     }
-    impl_->target = *native;
+    impl_->target = FollowLinks(*native);
+    RemoveLeftovers(impl_->target);
 
-    // A name of our own beside the target; CREATE_NEW never reuses a file
-    // that is there already, so a clash just tries the next name.
-    const std::wstring stem = *native + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-';
-    for (int attempt = 0; attempt < 100 && !impl_->file.Valid(); ++attempt) {
-        std::wstring temp = stem + std::to_wstring(attempt) + L".tmp";
-        impl_->file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (impl_->file.Valid()) {
-            impl_->temp = std::move(temp);
-        } else {
-            const DWORD err = ::GetLastError();
-            if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS)
-                break;
+    bool exists = false;
+    DWORD links = 1;
+    {
+        Handle old(::CreateFileW(impl_->target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (old.Valid() && ::GetFileInformationByHandle(old.get(), &info)
+            && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            exists = true;
+            links = info.nNumberOfLinks;
         }
     }
-    impl_->failed = !impl_->file.Valid();
+    if (exists && links > 1) {
+        // A rename would give only this name the new content.
+        impl_->OpenInPlace();
+    } else {
+        // A name of our own beside the target; CREATE_NEW never reuses a
+        // file that is there already, so a clash just tries the next name.
+        const std::wstring stem = impl_->target + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-';
+        bool refused = false;
+        for (int attempt = 0; attempt < 100 && !impl_->file.Valid(); ++attempt) {
+            std::wstring temp = stem + std::to_wstring(attempt) + L".tmp";
+            impl_->file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (impl_->file.Valid()) {
+                impl_->temp = std::move(temp);
+            } else {
+                const DWORD err = ::GetLastError();
+                if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) {
+                    refused = true;
+                    break;
+                }
+            }
+        }
+        if (refused && exists)
+            impl_->OpenInPlace();
+    }
+    if (!impl_->file.Valid())
+        impl_->state = Impl::State::Failed;
 }
 
 FileReplacer::~FileReplacer()
 {
-    impl_->Discard();
+    if (impl_->state == Impl::State::Writing)
+        impl_->Discard();
 }
 
 bool FileReplacer::Write(std::string_view bytes)
 {
-    if (impl_->failed)
+    if (impl_->state != Impl::State::Writing)
         return false;
     if (!WriteAll(impl_->file.get(), bytes))
         impl_->Discard();
-    return !impl_->failed;
+    return impl_->state == Impl::State::Writing;
 }
 
+// The rename is written through to the disk (MOVEFILE_WRITE_THROUGH): the
+// way Windows makes it survive a crash; a folder has no flush of its own.
 bool FileReplacer::Commit()
 {
-    if (impl_->failed)
+    if (impl_->state != Impl::State::Writing)
         return false;
-    const bool written = ::FlushFileBuffers(impl_->file.get()) != 0;
+    if (!::FlushFileBuffers(impl_->file.get())) {
+        impl_->Discard();
+        return false;
+    }
     const bool closed = impl_->file.Close();
-    if (!written || !closed
-        || !::MoveFileExW(impl_->temp.c_str(), impl_->target.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!closed
+        || (!impl_->inPlace
+            && !::MoveFileExW(impl_->temp.c_str(), impl_->target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
         impl_->Discard();
         return false;
     }
     impl_->temp.clear();
-    impl_->failed = true; // done: nothing more is written
+    impl_->state = Impl::State::Done;
     return true;
 }
 

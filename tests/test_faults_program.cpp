@@ -1,7 +1,9 @@
 // The built program under faults of its folder: a folder standing where the
 // exchange file or the settings file belongs, a folder the user may not
 // write, a settings file marked read-only, writes cut short by a file-size
-// limit, the exchange file locked by another process during the run. Each
+// limit, the exchange file locked by another process during the run, memory
+// running out while reading, a huge settings file, a folder name that is not
+// UTF-8. Each
 // case runs a copy of the program in a fresh folder and checks that it ends
 // normally and what it leaves on disk: never a partial or temporary file.
 #include <gtest/gtest.h>
@@ -93,7 +95,26 @@ enum class TStart {
     Plain,
     Unprivileged,  // as nobody, when the suite runs as root (POSIX)
     SizeLimit,     // files may grow to 16 bytes, SIGXFSZ at its default (POSIX)
+    MemoryCap,     // an address space of kMemoryCap bytes (POSIX)
 };
+
+#ifndef _WIN32
+// Several times what the program needs for its small files.
+constexpr rlim_t kMemoryCap = 48u << 20;
+#endif
+
+// An address-space cap breaks the sanitizers' shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 #ifndef _WIN32
 constexpr uid_t kNobody = 65534;
@@ -126,6 +147,11 @@ int RunProgram(const fs::path& exe, TStart start)
             const rlimit limit{16, 16};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(121);
+        }
+        if (start == TStart::MemoryCap) {
+            const rlimit limit{kMemoryCap, kMemoryCap};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(123);
         }
         ::execv(path.c_str(), argv);
         ::_exit(122);
@@ -273,6 +299,16 @@ TEST_F(faults_program, unwritable_folder_leaves_both_files_as_they_were)
              fs::permissions(dir, fs::perms(0555));
          },
          TStart::Unprivileged, FileOf(kHostInput), FileOf(kOldSettings)});
+    // Files the user may write are rewritten in place: the host reads the
+    // commands and the next run starts from the new last point.
+    Run({"unwritable_folder_writable_files",
+         [](const fs::path& dir) {
+             Place(dir, kHostInput, kOldSettings);
+             fs::permissions(dir / "JWC_TEMP.TXT", fs::perms(0666));
+             fs::permissions(dir / "m284.dat", fs::perms(0666));
+             fs::permissions(dir, fs::perms(0555));
+         },
+         TStart::Unprivileged, FileOf(kToolOutput), FileOf(kNewSettings)});
 #endif
 }
 
@@ -328,5 +364,69 @@ TEST_F(faults_program, exchange_file_locked_during_the_run)
 #else
          // An advisory lock binds nobody who does not ask for it.
          TStart::Plain, FileOf(kToolOutput), FileOf(kNewSettings), unlock});
+#endif
+}
+
+TEST_F(faults_program, out_of_memory_while_reading_reads_nothing)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no per-process memory cap";
+#else
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers need an unlimited address space";
+    // Point 2 after a million lines: the entities exceed the cap in mid-file.
+    // No line is drawn from half-read points: the run goes on as for a file
+    // that could not be read.
+    Run({"out_of_memory",
+         [](const fs::path& dir) {
+             std::string big = Crlf({"lg0", "lyA", "lc2", "lt1", "hp1 10 20"});
+             for (int i = 0; i < 1000000; ++i)
+                 big += "0 0 100 50\r\n";
+             big += "hp2 110 20\r\n";
+             Place(dir, big, kOldSettings);
+         },
+         TStart::MemoryCap, FileOf(Crlf({"lg0", "ly0", "lc1", "lt1"})), FileOf(Settings("60", "70", "0", "0"))});
+#endif
+}
+
+TEST_F(faults_program, long_settings_file_is_read_as_far_as_its_values)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no per-process memory cap";
+#else
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers need an unlimited address space";
+    // Eight megabytes of lines after the four values: read whole, they
+    // would not fit under the cap.
+    Run({"long_settings",
+         [](const fs::path& dir) {
+             std::string settings = kOldSettings;
+             for (int i = 0; i < 2800000; ++i)
+                 settings += "0\r\n";
+             Place(dir, kHostInput, settings);
+         },
+         TStart::MemoryCap, FileOf(kToolOutput), FileOf(kNewSettings)});
+#endif
+}
+
+TEST_F(faults_program, folder_name_that_is_not_utf8)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16";
+#else
+    // Beside it, the folder the name would become with the bad byte
+    // replaced: it must stay untouched.
+    const fs::path dir = root_ / "tool\xFF";
+    const fs::path sibling = root_ / "tool\xEF\xBF\xBD";
+    for (const fs::path& d : {dir, sibling}) {
+        fs::create_directories(d);
+        Place(d, kHostInput, kOldSettings);
+    }
+    fs::copy_file(HostPath(M284_PROGRAM), dir / kProgramName);
+    EXPECT_EQ(RunProgram(dir / kProgramName, TStart::Plain), 0);
+    EXPECT_EQ(ReadBytes(dir / "JWC_TEMP.TXT"), kToolOutput);
+    EXPECT_EQ(ReadBytes(dir / "m284.dat"), kNewSettings);
+    EXPECT_EQ(ReadBytes(sibling / "JWC_TEMP.TXT"), kHostInput);
+    EXPECT_EQ(ReadBytes(sibling / "m284.dat"), kOldSettings);
 #endif
 }
