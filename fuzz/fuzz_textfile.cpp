@@ -114,7 +114,7 @@ std::u16string ReferenceCp932(std::string_view bytes)
     std::u16string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : '\0';
+        const auto next = static_cast<unsigned char>(i + 1 < bytes.size() ? bytes[i + 1] : '\0');
         if (cp::IsLead(b) && next != 0 && next != '\r' && next != '\n') {
             out += cp::DecodePair(b, next);
             ++i;
