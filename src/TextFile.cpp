@@ -206,38 +206,44 @@ public:
 private:
     char16_t* DecodeAnsi(std::string_view bytes, char16_t* out)
     {
+        if (cache_.empty())
+            cache_.resize(0x10000);
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = p + bytes.size();
         while (p < end) {
             p = CopyAscii(p, end, out);
             if (p == end)
                 break;
-            const unsigned char b = *p;
             // A lead byte takes the byte after it, whatever it is, as the
             // code page does; but not a NUL, CR or LF: a broken character
             // must not swallow a line end. Then, as at the very end, the
-            // lead stands alone.
-            if (lead_[b] && end - p >= 2 && p[1] != 0 && p[1] != '\r' && p[1] != '\n') {
-                *out++ = Lookup(static_cast<uint16_t>(b << 8 | p[1]), 2, p);
-                p += 2;
-            } else {
-                *out++ = Lookup(b, 1, p);
-                ++p;
+            // lead stands alone. Key: the bytes as a big-endian number,
+            // which keeps single bytes and pairs apart.
+            unsigned key = *p;
+            size_t size = 1;
+            if (lead_[key] && end - p >= 2) {
+                const unsigned next = p[1];
+                if (next > '\r' || (next != 0 && next != '\n' && next != '\r')) {
+                    key = key << 8 | next;
+                    size = 2;
+                }
             }
+            char16_t c = cache_[key];
+            if (c == 0)
+                c = Ask(key, size, p);
+            *out++ = c;
+            p += size;
         }
         return out;
     }
 
-    // The character of size bytes at p (key: the bytes as a big-endian
-    // number, which keeps single bytes and pairs apart).
-    char16_t Lookup(uint16_t key, size_t size, const unsigned char* p)
+    // Asks the code page for the character of size bytes at p and
+    // remembers it under key.
+    char16_t Ask(unsigned key, size_t size, const unsigned char* p)
     {
-        if (cache_.empty())
-            cache_.resize(0x10000);
-        char16_t& slot = cache_[key];
-        if (slot == 0)
-            slot = codePage_->Decode(std::string_view(reinterpret_cast<const char*>(p), size));
-        return slot;
+        const char16_t c = codePage_->Decode(std::string_view(reinterpret_cast<const char*>(p), size));
+        cache_[key] = c;
+        return c;
     }
 
     TextEncoding enc_;
