@@ -187,7 +187,6 @@ void CheckRoundTrip(const std::vector<std::u16string>& lines, bool fromAnsi)
 {
     namespace cp932 = jwwgaibu::cp932;
     constexpr TextEncoding kAll[] = {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE};
-    const cp932::Encoder ansi;
     for (TextEncoding enc : kAll) {
         const std::string bytes = jwwgaibu::EncodeLines(lines, enc);
         const std::vector<std::u16string> back = Decoded(bytes, enc);
@@ -202,7 +201,7 @@ void CheckRoundTrip(const std::vector<std::u16string>& lines, bool fromAnsi)
             // what ANSI decoded comes back exactly.
             std::u16string viaAnsi;
             for (char16_t c : want) {
-                const std::string b = ansi.Encode(c);
+                const std::string b = cp932::Encode(c);
                 viaAnsi += b.size() == 2 ? cp932::DecodePair(static_cast<unsigned char>(b[0]), static_cast<unsigned char>(b[1]))
                                          : cp932::DecodeSingle(static_cast<unsigned char>(b[0]));
             }

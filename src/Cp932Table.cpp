@@ -24,6 +24,34 @@ constexpr std::array<int, 256> MakeLeadRows()
 
 constexpr std::array<int, 256> kLeadRows = MakeLeadRows();
 
+// The inverse of the decoding as the generator derives it (the first single
+// byte or pair in ascending order that decodes to a unit, '?' for none),
+// then the units Windows encodes otherwise. Per unit: one byte, or
+// lead << 8 | trail.
+constexpr std::array<uint16_t, 0x10000> MakeEncoded()
+{
+    std::array<uint16_t, 0x10000> bytes{};
+    std::array<bool, 0x10000> seen{};
+    bytes.fill('?');
+    auto offer = [&](char16_t unit, unsigned value) {
+        if (!seen[unit]) {
+            seen[unit] = true;
+            bytes[unit] = static_cast<uint16_t>(value);
+        }
+    };
+    for (unsigned b = 0; b < 256; ++b)
+        if (kLeadRows[b] == kNotLead)
+            offer(kSingleUnits[b], b);
+    for (size_t row = 0; row < kLeadBytes.size(); ++row)
+        for (unsigned t = 0; t < 256; ++t)
+            offer(kPairUnits[row][t], static_cast<unsigned>(kLeadBytes[row]) << 8 | t);
+    for (const auto& [unit, value] : kEncodeExceptions)
+        bytes[unit] = value;
+    return bytes;
+}
+
+constexpr std::array<uint16_t, 0x10000> kEncoded = MakeEncoded();
+
 } // namespace
 
 bool IsLead(unsigned char b)
@@ -42,31 +70,9 @@ char16_t DecodePair(unsigned char lead, unsigned char trail)
     return row == kNotLead ? kSingleUnits[lead] : kPairUnits[static_cast<size_t>(row)][trail];
 }
 
-// The inverse of the decoding as the generator derives it (the first single
-// byte or pair in ascending order that decodes to a unit, '?' for none),
-// then the units Windows encodes otherwise.
-Encoder::Encoder() : bytes_(0x10000, '?')
+std::string Encode(char16_t c)
 {
-    std::vector<bool> seen(0x10000, false);
-    auto offer = [&](char16_t unit, unsigned bytes) {
-        if (!seen[unit]) {
-            seen[unit] = true;
-            bytes_[unit] = static_cast<uint16_t>(bytes);
-        }
-    };
-    for (unsigned b = 0; b < 256; ++b)
-        if (!IsLead(static_cast<unsigned char>(b)))
-            offer(kSingleUnits[b], b);
-    for (size_t row = 0; row < kLeadBytes.size(); ++row)
-        for (unsigned t = 0; t < 256; ++t)
-            offer(kPairUnits[row][t], static_cast<unsigned>(kLeadBytes[row]) << 8 | t);
-    for (const auto& [unit, bytes] : kEncodeExceptions)
-        bytes_[unit] = bytes;
-}
-
-std::string Encoder::Encode(char16_t c) const
-{
-    const uint16_t b = bytes_[c];
+    const uint16_t b = kEncoded[c];
     if (b < 0x100)
         return std::string(1, static_cast<char>(b));
     return {static_cast<char>(b >> 8), static_cast<char>(b & 0xFF)};

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace jwwgaibu::cp932 {
 
@@ -19,18 +18,8 @@ char16_t DecodeSingle(unsigned char b);
 // The unit of a lead byte and the byte after it, whatever that byte is.
 char16_t DecodePair(unsigned char lead, unsigned char trail);
 
-// Encodes UTF-16 code units one at a time as Windows does; a surrogate,
-// paired or not, and a unit the code page lacks give '?'.
-class Encoder {
-public:
-    Encoder();
-
-    // The one or two bytes of unit c.
-    std::string Encode(char16_t c) const;
-
-private:
-    // Per unit: one byte, or lead << 8 | trail.
-    std::vector<uint16_t> bytes_;
-};
+// The one or two bytes of a UTF-16 code unit as Windows encodes it on its
+// own; a surrogate, paired or not, and a unit the code page lacks give '?'.
+std::string Encode(char16_t c);
 
 } // namespace jwwgaibu::cp932

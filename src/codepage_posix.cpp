@@ -4,14 +4,9 @@
 #include "Cp932Table.h"
 #include "Platform.h"
 
-#include <optional>
-
 namespace jwwgaibu::platform {
 
-struct AnsiCodePage::Impl {
-    // Built on the first encoding: a reader never needs it.
-    mutable std::optional<cp932::Encoder> encoder;
-};
+struct AnsiCodePage::Impl {};
 
 AnsiCodePage::AnsiCodePage() : impl_(std::make_unique<Impl>()) {}
 
@@ -37,9 +32,7 @@ char16_t AnsiCodePage::Decode(std::string_view bytes) const
 
 std::string AnsiCodePage::Encode(char16_t c) const
 {
-    if (!impl_->encoder)
-        impl_->encoder.emplace();
-    return impl_->encoder->Encode(c);
+    return cp932::Encode(c);
 }
 
 } // namespace jwwgaibu::platform

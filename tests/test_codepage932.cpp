@@ -103,11 +103,10 @@ TEST_F(codepage932, every_code_unit_encodes_as_windows_does)
         line += static_cast<char16_t>(c);
     const std::string bytes = jwwgaibu::EncodeLines(std::vector<std::u16string>{line}, TextEncoding::Ansi);
 
-    const cp932::Encoder table;
     size_t at = 0;
     int mismatches = 0;
     for (unsigned c = 0; c < 0x10000; ++c) {
-        const std::string want = table.Encode(static_cast<char16_t>(c));
+        const std::string want = cp932::Encode(static_cast<char16_t>(c));
         const std::string got = bytes.substr(at, want.size());
         if (got != want && ++mismatches <= 10)
             ADD_FAILURE() << "U+" << std::hex << c << " encodes to " << Hex(got) << ", Windows gives " << Hex(want);

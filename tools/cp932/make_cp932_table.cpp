@@ -64,7 +64,7 @@ int main()
             leads.push_back(b);
     }
 
-    // The inverse of the decoding, as Cp932Table.cpp derives it: the first
+    // The inverse of the decoding, as src/Cp932Table.cpp derives it: the first
     // single byte (not a lead) or pair, in ascending order, that decodes to
     // a unit. Where Windows encodes otherwise (best fit, a unit that several
     // pairs decode to, a unit nothing decodes to) the table lists it.
