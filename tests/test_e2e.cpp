@@ -392,10 +392,15 @@ TEST(e2e, e2e_exe_carries_version_icon_and_manifest)
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000000u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010001u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u);
+    // The project's version, as four parts with a last part of 0.
+    const DWORD versionMS = M284_VERSION_MAJOR << 16 | M284_VERSION_MINOR;
+    const DWORD versionLS = M284_VERSION_PATCH << 16;
+    const std::wstring versionText = std::to_wstring(M284_VERSION_MAJOR) + L"." + std::to_wstring(M284_VERSION_MINOR) +
+                                     L"." + std::to_wstring(M284_VERSION_PATCH) + L".0";
+    EXPECT_EQ(fixed->dwFileVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLS);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLS);
 
     DWORD* translation = nullptr;
     UINT translationSize = 0;
@@ -405,7 +410,7 @@ TEST(e2e, e2e_exe_carries_version_icon_and_manifest)
     EXPECT_EQ(*translation, 0x04B00411u);
 
     EXPECT_EQ(QueryString(info, L"\\StringFileInfo\\041104B0\\FileDescription"), L"線分の作図を行います");
-    EXPECT_EQ(QueryString(info, L"\\StringFileInfo\\041104B0\\FileVersion"), L"1.1.0.0");
+    EXPECT_EQ(QueryString(info, L"\\StringFileInfo\\041104B0\\FileVersion"), versionText);
     EXPECT_EQ(QueryString(info, L"\\StringFileInfo\\041104B0\\ProductName"), L"m284");
 
     HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

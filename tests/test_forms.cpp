@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Forms.h"
@@ -17,6 +18,8 @@
 #include <windows.h>
 
 #include <thread>
+
+#include "WindowCapture.h"
 #endif
 
 using forms::TAlign;
@@ -452,6 +455,64 @@ TEST(forms, forms_win32_error_in_show_handler_then_ok)
     EXPECT_STREQ(seen.font.lfFaceName, L"Tahoma");
     EXPECT_EQ(pressed, "ok");
     EXPECT_TRUE(closed);
+}
+
+// Where a scan along one line of the picture leaves the form's colour:
+// the [first, last) runs of other pixels between from and to.
+std::vector<std::pair<int32_t, int32_t>> RunsOffColour(const testutil::TCapture& c, bool alongRow, int32_t line,
+                                                       int32_t from, int32_t to, uint32_t colour)
+{
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    for (int32_t i = from; i < to; ++i) {
+        const bool off = (alongRow ? c.At(i, line) : c.At(line, i)) != colour;
+        if (off && (runs.empty() || runs.back().second != i))
+            runs.emplace_back(i, i + 1);
+        else if (off)
+            runs.back().second = i + 1;
+    }
+    return runs;
+}
+
+// The form as drawn when it stays open at its normal size: the client area,
+// the colour of both panels, and the buttons on the lower panel where the
+// design puts them (nothing else drawn there).
+TEST(forms, forms_win32_window_as_drawn)
+{
+    std::string pressed;
+    bool closed = false;
+    testutil::TCapture client;
+    const Seen seen = RunForm([](TForm1&) {}, pressed, closed, [&client](Seen&) {
+        HWND form = nullptr;
+        if (!WaitFor([&] {
+                form = FindForm();
+                return form != nullptr && IsWindowVisible(form) && !IsIconic(form) && ButtonsOf(form).size() == 2;
+            }))
+            return false;
+        client = testutil::CaptureWindow(form, true);
+        PostMessageW(form, WM_CLOSE, 0, 0);
+        return WaitFor([] { return FindForm() == nullptr; });
+    });
+    ASSERT_FALSE(seen.timedOut);
+    ASSERT_EQ(client.width, 246);
+    ASSERT_EQ(client.height, 90);
+    const uint32_t green = testutil::Rgb(192, 220, 192);
+
+    // The upper panel (0, 0, 246, 49) is the form's colour inside its bevel.
+    int32_t offColour = 0;
+    for (int32_t y = 1; y < 48; ++y)
+        offColour += static_cast<int32_t>(RunsOffColour(client, true, y, 1, 245, green).size());
+    EXPECT_EQ(offColour, 0);
+
+    // Across the lower panel (0, 49, 246, 41) through the buttons' middle:
+    // OK at x 4 to 89, Cancel at 100 to 230, the form's colour around them.
+    using Runs = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(RunsOffColour(client, true, 49 + 4 + 17, 1, 245, green), (Runs{{4, 89}, {100, 230}}));
+    // Down through each button: y 53 to 88 within the panel's bevel.
+    EXPECT_EQ(RunsOffColour(client, false, 4 + 42, 50, 89, green), (Runs{{53, 88}}));
+    EXPECT_EQ(RunsOffColour(client, false, 100 + 65, 50, 89, green), (Runs{{53, 88}}));
+    // Above and below the buttons, the panel is the form's colour.
+    EXPECT_EQ(RunsOffColour(client, true, 51, 1, 245, green), Runs{});
+    EXPECT_EQ(RunsOffColour(client, true, 88, 1, 245, green), Runs{});
 }
 
 // A form that stays open and minimised until the watcher's key closes it.
