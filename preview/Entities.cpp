@@ -35,8 +35,8 @@ constexpr std::array<std::array<TMarkStroke, 5>, 4> kMarkShapes{{
 
 class TPainter {
 public:
-    TPainter(TSvgOut& out, const TPalette& palette, double units)
-        : out_(out), palette_(palette), u_(units)
+    TPainter(TSvgOut& out, const TJGdata& jg, const TPalette& palette, double units)
+        : out_(out), jg_(jg), palette_(palette), u_(units)
     {
     }
 
@@ -341,14 +341,15 @@ private:
         out_.Raw("/>\n");
     }
 
-    // A text at its start point, its height the character height, turned to
-    // its direction; kind empty inside a dimension's group.
+    // A text at its start point, its height the character height at the
+    // scale of its layer group, turned to its direction; kind empty inside a
+    // dimension's group.
     void Text(std::string_view kind, const TJwwEntText& t)
     {
         out_.Raw("<text");
         if (!kind.empty())
             out_.Raw(" class=\"").Raw(kind).Raw("\"");
-        out_.Raw(" x=\"").Num(t.x1).Raw("\" y=\"").Num(-t.y1).Raw("\" font-size=\"").Num(std::fabs(t.mh))
+        out_.Raw(" x=\"").Num(t.x1).Raw("\" y=\"").Num(-t.y1).Raw("\" font-size=\"").Num(std::fabs(t.mh) * GroupScale(jg_, t.att.LGrp))
             .Raw("\"");
         const double angle = AngleDeg(t.x2, t.y2);
         if (angle != 0.0) {
@@ -362,6 +363,7 @@ private:
     }
 
     TSvgOut& out_;
+    const TJGdata& jg_;
     const TPalette& palette_;
     const double u_;
     const TMarkSizes sizes_{};
@@ -372,7 +374,7 @@ private:
 
 int64_t DrawEntities(TSvgOut& out, const TJGdata& jg, const TPalette& palette, double units)
 {
-    TPainter painter(out, palette, units);
+    TPainter painter(out, jg, palette, units);
     WalkEntities(jg, painter);
     return painter.Skipped();
 }

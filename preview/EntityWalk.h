@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,16 @@ constexpr std::array<std::string_view, kKindCount + 1> kKindNames{
 constexpr std::string_view KindName(TKind k)
 {
     return kKindNames[static_cast<size_t>(k)];
+}
+
+// The scale of a layer group: texts are sized on paper and drawn that many
+// times larger. 1 where the group or its scale is out of range.
+inline double GroupScale(const TJGdata& jg, int32_t lgrp)
+{
+    if (lgrp < 0 || static_cast<size_t>(lgrp) >= jg.LGrpScale.size())
+        return 1.0;
+    const double s = jg.LGrpScale[static_cast<size_t>(lgrp)];
+    return s > 0.0 && s < std::numeric_limits<double>::infinity() ? s : 1.0;
 }
 
 namespace preview_detail {

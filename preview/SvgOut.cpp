@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace jwwpreview {
 
@@ -58,29 +59,37 @@ bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 } // namespace
 
 TSvgOut::TSvgOut(std::ofstream& out)
-    : out_(out)
+    : out_(out), buf_(kBlock)
 {
-    buf_.reserve(kBlock + 4096);
 }
 
-void TSvgOut::Spill()
+char* TSvgOut::Room(size_t n)
 {
-    if (buf_.size() >= kBlock)
+    if (used_ + n > buf_.size()) {
         Flush();
+        if (n > buf_.size())
+            buf_.resize(n);
+    }
+    return buf_.data() + used_;
+}
+
+void TSvgOut::Append(std::string_view s)
+{
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    used_ += s.size();
 }
 
 bool TSvgOut::Flush()
 {
-    if (!buf_.empty() && out_.good())
-        out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
-    buf_.clear();
+    if (used_ > 0 && out_.good())
+        out_.write(buf_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
     return out_.good();
 }
 
 TSvgOut& TSvgOut::Raw(std::string_view s)
 {
-    buf_ += s;
-    Spill();
+    Append(s);
     return *this;
 }
 
@@ -88,10 +97,9 @@ TSvgOut& TSvgOut::Num(double v)
 {
     if (v == 0.0)
         v = 0.0; // no "-0"
-    std::array<char, 32> b{};
-    const auto r = std::to_chars(b.data(), b.data() + b.size(), v);
-    buf_.append(b.data(), r.ptr);
-    Spill();
+    constexpr size_t kMax = 32;
+    char* p = Room(kMax);
+    used_ = static_cast<size_t>(std::to_chars(p, p + kMax, v).ptr - buf_.data());
     return *this;
 }
 
@@ -115,17 +123,15 @@ TSvgOut& TSvgOut::Fix(double v, int decimals)
     }
     if (s == "-0")
         s = "0";
-    buf_ += s;
-    Spill();
+    Append(s);
     return *this;
 }
 
 TSvgOut& TSvgOut::Int(int64_t v)
 {
-    std::array<char, 24> b{};
-    const auto r = std::to_chars(b.data(), b.data() + b.size(), v);
-    buf_.append(b.data(), r.ptr);
-    Spill();
+    constexpr size_t kMax = 24;
+    char* p = Room(kMax);
+    used_ = static_cast<size_t>(std::to_chars(p, p + kMax, v).ptr - buf_.data());
     return *this;
 }
 
@@ -134,16 +140,20 @@ TSvgOut& TSvgOut::Colour(int32_t value)
     constexpr std::string_view kHex = "0123456789abcdef";
     const auto u = static_cast<uint32_t>(value);
     const std::array<uint32_t, 3> rgb{u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF};
-    buf_ += '#';
+    char* p = Room(7);
+    *p++ = '#';
     for (uint32_t c : rgb) {
-        buf_ += kHex[c >> 4];
-        buf_ += kHex[c & 0xF];
+        *p++ = kHex[c >> 4];
+        *p++ = kHex[c & 0xF];
     }
+    used_ += 7;
     return *this;
 }
 
 TSvgOut& TSvgOut::Text(const std::u16string& s)
 {
+    std::string utf8;
+    utf8.reserve(s.size() * 3);
     for (size_t i = 0; i < s.size(); ++i) {
         const char16_t c = s[i];
         uint32_t cp = c;
@@ -153,9 +163,9 @@ TSvgOut& TSvgOut::Text(const std::u16string& s)
         } else if (IsHigh(c) || IsLow(c)) {
             cp = kReplacement;
         }
-        AppendCodePoint(buf_, cp);
+        AppendCodePoint(utf8, cp);
     }
-    Spill();
+    Append(utf8);
     return *this;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jwwpreview {
 
@@ -38,10 +39,13 @@ public:
     bool Flush();
 
 private:
-    void Spill();
+    // Room for n more bytes, writing out the block first when it is full.
+    char* Room(size_t n);
+    void Append(std::string_view s);
 
     std::ofstream& out_;
-    std::string buf_;
+    std::vector<char> buf_;
+    size_t used_ = 0;
     int decimals_ = 3;
 };
 

@@ -1,11 +1,15 @@
 // jww-preview: draws what an exchange file holds as an SVG picture, and with
 // --after what a tool wrote back on top of it.
 //
-//   jww-preview [-o OUT.svg] [--after FILE2] [FILE]
+//   jww-preview [--timings] [-o OUT.svg] [--after FILE2] [FILE]
 //
 // FILE defaults to JWC_TEMP.TXT beside the executable; OUT to FILE with the
 // extension .svg. A file that cannot be read ends the run with status 1 and
-// writes no picture.
+// writes no picture. --timings prints the time of reading and of drawing on
+// standard error.
+#include <array>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +39,7 @@ fs::path ExeFolder(const char* argv0)
 
 int Usage()
 {
-    std::fputs("usage: jww-preview [-o OUT.svg] [--after FILE2] [FILE]\n", stderr);
+    std::fputs("usage: jww-preview [--timings] [-o OUT.svg] [--after FILE2] [FILE]\n", stderr);
     return 2;
 }
 
@@ -64,6 +68,30 @@ std::optional<std::string_view> Unreadable(const fs::path& p)
     if (in.bad())
         return "cannot be read";
     return std::nullopt;
+}
+
+// Milliseconds since the last call, for --timings.
+class StepClock {
+public:
+    double Lap()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double, std::milli> step = now - last_;
+        last_ = now;
+        return step.count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+// Milliseconds with one decimal, the full stop whatever the locale.
+std::string Ms(double ms)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), ms,
+                                      std::chars_format::fixed, 1);
+    return std::string(buffer.data(), result.ptr);
 }
 
 bool Read(TJGdata& jg, const fs::path& p)
@@ -103,12 +131,15 @@ bool Write(const fs::path& out, const jwwpreview::TSource& before, const jwwprev
 
 int main(int argc, char** argv)
 {
+    bool timings = false;
     fs::path in;
     fs::path out;
     fs::path second;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "-o" && i + 1 < argc)
+        if (arg == "--timings")
+            timings = true;
+        else if (arg == "-o" && i + 1 < argc)
             out = argv[++i];
         else if (arg == "--after" && i + 1 < argc)
             second = argv[++i];
@@ -127,14 +158,23 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    StepClock clock;
     TJGdata before;
     if (!Read(before, in))
         return 1;
     TJGdata after;
     if (!second.empty() && !Read(after, second))
         return 1;
+    const double read = clock.Lap();
 
     const jwwpreview::TSource a{before, in.filename().u16string()};
     const jwwpreview::TSource b{after, second.filename().u16string()};
-    return Write(out, a, second.empty() ? nullptr : &b) ? 0 : 1;
+    if (!Write(out, a, second.empty() ? nullptr : &b))
+        return 1;
+    if (timings) {
+        const std::string draw = Ms(clock.Lap());
+        std::fprintf(stderr, "entities %d read %s ms draw %s ms\n", static_cast<int>(before.EntN + after.EntN),
+                     Ms(read).c_str(), draw.c_str());
+    }
+    return 0;
 }

@@ -177,6 +177,16 @@ class TestPicture(Folder):
                 drawn = next(g for g in root.iter(SVG + "g") if g.get("class") == "d")
                 self.assertEqual([e.get("stroke") or e.get("fill") for e in drawn], colours)
 
+    def test_text_height_is_on_paper_at_the_layer_groups_scale(self):
+        scales = "hs 1 50 " + " ".join(["1"] * 14)
+        records = [scales, "cn0 3 4 0 2", "lg0", 'ch 0 0 1 0 "a', "lg1", 'ch 0 0 1 0 "b',
+                   "msg", "0 -10 100 -10", 'cs 50 -9 1 0 "100']
+        self.put("s.txt", ("\r\n".join(records) + "\r\n").encode("ascii"))
+        self.preview("s.txt")
+        root = ET.fromstring(self.get("s.svg"))
+        drawn = next(g for g in root.iter(SVG + "g") if g.get("class") == "d")
+        self.assertEqual([t.get("font-size") for t in drawn.iter(SVG + "text")], ["4", "200", "200"])
+
     def test_empty_file_gives_an_empty_picture_that_says_so(self):
         for name, data in (("empty.txt", b""), ("bom.txt", b"\xef\xbb\xbf")):
             with self.subTest(name=name):
