@@ -7,9 +7,6 @@
 // extension .svg. A file that cannot be read ends the run with status 1 and
 // writes no picture. --timings prints the time of reading and of drawing on
 // standard error.
-#include <array>
-#include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,21 +18,11 @@
 #include "JwwGaibu.h"
 #include "Picture.h"
 #include "SvgOut.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The executable's folder: the link the kernel keeps where there is one,
-// else the folder of argv[0].
-fs::path ExeFolder(const char* argv0)
-{
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = fs::absolute(argv0, ec);
-    return exe.parent_path();
-}
 
 int Usage()
 {
@@ -68,30 +55,6 @@ std::optional<std::string_view> Unreadable(const fs::path& p)
     if (in.bad())
         return "cannot be read";
     return std::nullopt;
-}
-
-// Milliseconds since the last call, for --timings.
-class StepClock {
-public:
-    double Lap()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        const std::chrono::duration<double, std::milli> step = now - last_;
-        last_ = now;
-        return step.count();
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
-
-// Milliseconds with one decimal, the full stop whatever the locale.
-std::string Ms(double ms)
-{
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), ms,
-                                      std::chars_format::fixed, 1);
-    return std::string(buffer.data(), result.ptr);
 }
 
 bool Read(TJGdata& jg, const fs::path& p)
