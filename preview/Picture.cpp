@@ -85,8 +85,10 @@ TFrame Fit(const TExtent& e)
     TExtent box = e;
     if (box.Empty())
         box = {0.0, 0.0, 100.0, 100.0};
-    const double w = box.x1 - box.x0;
-    const double h = box.y1 - box.y0;
+    // Spans beyond any drawing are cut, so that every number stays finite.
+    constexpr double kLargestSpan = 1e300;
+    const double w = std::min(box.x1 - box.x0, kLargestSpan);
+    const double h = std::min(box.y1 - box.y0, kLargestSpan);
     double d = std::max(w, h);
     if (!(d > 0.0) || !std::isfinite(d))
         d = 10.0;
@@ -194,7 +196,7 @@ void ScaleBar(TSvgOut& out, double top, double units)
     const double target = 100.0 * units;
     double p = 1.0;
     int exponent = 0;
-    while (p * 10.0 <= target) {
+    while (p * 10.0 <= target && exponent < 300) {
         p *= 10.0;
         ++exponent;
     }

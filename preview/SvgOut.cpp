@@ -95,7 +95,8 @@ TSvgOut& TSvgOut::Raw(std::string_view s)
 
 TSvgOut& TSvgOut::Num(double v)
 {
-    if (v == 0.0)
+    // A product of finite numbers may overflow: SVG has no infinity.
+    if (v == 0.0 || !std::isfinite(v))
         v = 0.0; // no "-0"
     constexpr size_t kMax = 32;
     char* p = Room(kMax);
@@ -110,6 +111,8 @@ TSvgOut& TSvgOut::Fix(double v)
 
 TSvgOut& TSvgOut::Fix(double v, int decimals)
 {
+    if (!std::isfinite(v))
+        v = 0.0;
     // Fixed notation of a finite double needs at most 309 digits before the
     // point.
     std::array<char, 400> b{};

@@ -18,10 +18,11 @@ public:
     // Markup as it is.
     TSvgOut& Raw(std::string_view s);
     // A number read from the file: the shortest text that reads back as the
-    // same double; negative zero is written as 0.
+    // same double; negative zero (and, never valid in SVG, a non-finite
+    // value) is written as 0.
     TSvgOut& Num(double v);
     // A computed number: rounded to the writer's decimals, trailing zeros
-    // dropped, so that the last bits of a sine never show.
+    // dropped, so that the last bits of a sine never show; non-finite as 0.
     TSvgOut& Fix(double v);
     // The same with the given decimals (0..15).
     TSvgOut& Fix(double v, int decimals);

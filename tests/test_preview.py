@@ -34,7 +34,7 @@ CIRCULAR = {"sc": "solidc", "se": "solide", "so": "solido", "sg": "solidg"}
 def run(folder, *args):
     """Runs the preview in folder; (status, stderr)."""
     cmd = ([ARGS.runner] if ARGS.runner else []) + [ARGS.exe] + list(args)
-    p = subprocess.run(cmd, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    p = subprocess.run(cmd, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     return p.returncode, p.stderr.decode("utf-8", "replace")
 
 
@@ -211,6 +211,24 @@ class TestPicture(Folder):
                 self.assertIn("jww-preview: cannot read", err)
                 self.assertIn("missing.txt" if "missing" in name else "folder.txt", err)
                 self.assertFalse(self.exists(svg))
+
+    def test_unwritable_picture_fails(self):
+        self.put("ok.txt", b"0 0 1 1\r\n")
+        rc, err = run(self.dir, "-o", os.path.join("no-folder", "ok.svg"), "ok.txt")
+        self.assertEqual(rc, 1)
+        self.assertIn("jww-preview: cannot write", err)
+
+    def test_extreme_numbers_stay_valid_svg(self):
+        # Coordinates at the ends of double's range: every number written
+        # must still be a finite SVG number.
+        records = ["-1e308 0 1e308 0", "ci 0 0 1e308 0 90 1e308 45", "cn0 1e308 1e308 0 2",
+                   'ch 0 0 1 0 "x', "hs 1e308 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", 'ch 0 0 0 1 "y']
+        self.put("x.txt", ("\r\n".join(records) + "\r\n").encode("ascii"))
+        self.preview("x.txt")
+        data = self.get("x.svg").decode("utf-8")
+        ET.fromstring(data)
+        self.assertNotIn("inf", data)
+        self.assertNotIn("nan", data)
 
     def test_usage_errors(self):
         self.put("ok.txt", b"0 0 1 1\r\n")
