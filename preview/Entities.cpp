@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "EntityWalk.h"
@@ -21,7 +20,7 @@ bool Finite(std::initializer_list<double> values)
 }
 
 // The outline of a mark at scale 1: moves and lines in units of its half
-// size, by mark code modulo 4.
+// size, by mark code modulo 4; a shape of fewer strokes repeats its last.
 struct TMarkStroke {
     bool move;
     double x, y;
