@@ -1,0 +1,381 @@
+#include "Entities.h"
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "EntityWalk.h"
+#include "Geometry.h"
+
+namespace jwwpreview {
+
+namespace {
+
+bool Finite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+// The outline of a mark at scale 1: moves and lines in units of its half
+// size, by mark code modulo 4; a shape of fewer strokes repeats its last.
+struct TMarkStroke {
+    bool move;
+    double x, y;
+};
+constexpr std::array<std::array<TMarkStroke, 5>, 4> kMarkShapes{{
+    {{{true, -1, 0}, {false, 1, 0}, {true, 0, -1}, {false, 0, 1}, {true, 0, 1}}},       // plus
+    {{{true, -1, -1}, {false, 1, 1}, {true, -1, 1}, {false, 1, -1}, {true, 1, -1}}},    // cross
+    {{{true, -1, -1}, {false, 1, -1}, {false, 1, 1}, {false, -1, 1}, {false, -1, -1}}}, // square
+    {{{true, 0, 1}, {false, -0.866, -0.5}, {false, 0.866, -0.5}, {false, 0, 1}, {false, 0, 1}}}, // triangle
+}};
+
+class TPainter {
+public:
+    TPainter(TSvgOut& out, const TJGdata& jg, const TPalette& palette, double units)
+        : out_(out), jg_(jg), palette_(palette), u_(units)
+    {
+    }
+
+    int64_t Skipped() const { return skipped_; }
+
+    void operator()(TKind k, const TJwwEntLine& r)
+    {
+        if (!Check({r.x1, r.y1, r.x2, r.y2}))
+            return;
+        Open("line", k, r.att, true);
+        LineAttrs(r);
+        Stroke(palette_.Pen(r.att.Col));
+        out_.Raw("/>\n");
+    }
+
+    void operator()(TKind k, const TJwwEntCircle& r)
+    {
+        if (!Check({r.cx, r.cy, r.cr}))
+            return;
+        Open("circle", k, r.att, true);
+        Centre(r.cx, r.cy);
+        out_.Raw(" r=\"").Num(std::fabs(r.cr)).Raw("\"");
+        Stroke(palette_.Pen(r.att.Col));
+        out_.Raw("/>\n");
+    }
+
+    void operator()(TKind k, const TJwwEntArc& r)
+    {
+        if (!Check({r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka}))
+            return;
+        const TEllipse e{r.cx, r.cy, r.cr, r.he, r.ka};
+        const double sweep = SweepDeg(r.sa, r.ea);
+        if (sweep >= 360.0) {
+            WholeEllipse(k, r.att, e, true);
+            Stroke(palette_.Pen(r.att.Col));
+        } else {
+            Open("path", k, r.att, true);
+            out_.Raw(" d=\"M");
+            Point(e.At(r.sa));
+            ArcTo(e, r.sa, sweep);
+            out_.Raw("\"");
+            Stroke(palette_.Pen(r.att.Col));
+        }
+        out_.Raw("/>\n");
+    }
+
+    void operator()(TKind k, const TJwwEntText& r)
+    {
+        if (!Check({r.x1, r.y1, r.x2, r.y2, r.mh}))
+            return;
+        Text(KindName(k), r);
+    }
+
+    void operator()(TKind k, const TJwwEntPnt& r)
+    {
+        if (!Check({r.px, r.py}))
+            return;
+        Open("circle", k, r.att, false);
+        Centre(r.px, r.py);
+        out_.Raw(" r=\"").Fix(sizes_.point * u_).Raw("\"");
+        Fill(palette_.Pen(r.att.Col));
+        out_.Raw("/>\n");
+    }
+
+    void operator()(TKind k, const TJwwEntMark& r)
+    {
+        if (!Check({r.px, r.py, r.bai, r.ang}))
+            return;
+        const auto& shape = kMarkShapes[static_cast<size_t>(((r.cod % 4) + 4) % 4)];
+        const double s = sizes_.mark * u_ * (std::fabs(r.bai) > 0.0 ? std::fabs(r.bai) : 1.0);
+        const TPoint rot = CosSinDeg(r.ang);
+        Open("path", k, r.att, false);
+        out_.Raw(" d=\"");
+        for (const TMarkStroke& m : shape) {
+            out_.Raw(m.move ? "M" : "L");
+            Point({r.px + s * (m.x * rot.x - m.y * rot.y), r.py + s * (m.x * rot.y + m.y * rot.x)});
+        }
+        out_.Raw("\"");
+        Stroke(palette_.Pen(r.att.Col));
+        out_.Raw("/>\n");
+    }
+
+    void operator()(TKind k, const TJwwEntDim& r)
+    {
+        if (!Check({r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2, r.txt.mh}))
+            return;
+        out_.Raw("<g class=\"").Raw(KindName(k)).Raw("\"><line");
+        Classes("", r.lin.att, true);
+        LineAttrs(r.lin);
+        Stroke(palette_.Pen(r.lin.att.Col));
+        out_.Raw("/>");
+        Text("", r.txt);
+        out_.Raw("</g>\n");
+    }
+
+    void operator()(TKind k, const TJwwEntBlk& r)
+    {
+        if (!Check({r.px, r.py}))
+            return;
+        const double h = sizes_.block * u_;
+        const int32_t colour = palette_.Pen(r.att.Col);
+        out_.Raw("<g class=\"").Raw(KindName(k)).Raw("\"><path d=\"M");
+        Point({r.px - h, r.py - h});
+        for (const TPoint& p : {TPoint{r.px + h, r.py - h}, TPoint{r.px + h, r.py + h},
+                                TPoint{r.px - h, r.py + h}}) {
+            out_.Raw("L");
+            Point(p);
+        }
+        out_.Raw("ZM");
+        Point({r.px - h, r.py - h});
+        out_.Raw("L");
+        Point({r.px + h, r.py + h});
+        out_.Raw("\"");
+        Stroke(colour);
+        out_.Raw("/><text x=\"").Fix(r.px + 1.5 * h).Raw("\" y=\"").Fix(-(r.py + 1.5 * h))
+            .Raw("\" font-size=\"").Fix(sizes_.label * u_).Raw("\"");
+        Fill(colour);
+        out_.Raw(">").Text(r.nam).Raw("</text></g>\n");
+    }
+
+    void operator()(TKind k, const TJwwEntSld2& r)
+    {
+        if (!Check({r.x1, r.y1, r.x2, r.y2}))
+            return;
+        // Two corners are what the reader keeps of a solid collapsed onto a
+        // segment: a heavy stroke from one to the other.
+        Open("line", k, r.att, false);
+        out_.Raw(" x1=\"").Num(r.x1).Raw("\" y1=\"").Num(-r.y1).Raw("\" x2=\"").Num(r.x2)
+            .Raw("\" y2=\"").Num(-r.y2).Raw("\"");
+        Stroke(palette_.Solid(r.att.Col, r.Color));
+        out_.Raw("/>\n");
+    }
+
+    void operator()(TKind k, const TJwwEntSld3& r)
+    {
+        if (!Check({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3}))
+            return;
+        Polygon(k, r.att, r.Color, {TPoint{r.x1, r.y1}, TPoint{r.x2, r.y2}, TPoint{r.x3, r.y3}});
+    }
+
+    void operator()(TKind k, const TJwwEntSld4& r)
+    {
+        if (!Check({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4}))
+            return;
+        Polygon(k, r.att, r.Color,
+                {TPoint{r.x1, r.y1}, TPoint{r.x2, r.y2}, TPoint{r.x3, r.y3}, TPoint{r.x4, r.y4}});
+    }
+
+    // "sc": a sector, or with code -1 the segment cut off by the chord; "se"
+    // a segment; code 100 the whole ellipse.
+    void operator()(TKind k, const TJwwEntSldC& r)
+    {
+        if (!Check({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da}))
+            return;
+        const TEllipse e{r.cx, r.cy, r.cr, r.he, r.ka};
+        const int32_t colour = palette_.Solid(r.att.Col, r.Color);
+        if (r.fl == 100 || std::fabs(r.da) >= 360.0 || r.da == 0.0) {
+            WholeEllipse(k, r.att, e, false);
+        } else {
+            Open("path", k, r.att, false);
+            out_.Raw(" d=\"M");
+            const bool sector = k == TKind::SolidC && r.fl != -1;
+            if (sector) {
+                Point({r.cx, r.cy});
+                out_.Raw("L");
+            }
+            Point(e.At(r.sa));
+            ArcTo(e, r.sa, r.da);
+            out_.Raw("Z\"");
+        }
+        Fill(colour);
+        out_.Raw("/>\n");
+    }
+
+    // "so" and "sg": the ring between the inner and the outer ellipse, over
+    // the sweep or whole.
+    void operator()(TKind k, const TJwwEntSldD& r)
+    {
+        if (!Check({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri}))
+            return;
+        const TEllipse outer{r.cx, r.cy, r.cr, r.he, r.ka};
+        const TEllipse inner{r.cx, r.cy, r.ri, r.he, r.ka};
+        Open("path", k, r.att, false);
+        out_.Raw(" d=\"M");
+        if (std::fabs(r.da) >= 360.0 || r.da == 0.0) {
+            Point(outer.At(0.0));
+            ArcTo(outer, 0.0, 180.0);
+            ArcTo(outer, 180.0, 180.0);
+            out_.Raw("ZM");
+            Point(inner.At(0.0));
+            ArcTo(inner, 0.0, 180.0);
+            ArcTo(inner, 180.0, 180.0);
+            out_.Raw("Z\" fill-rule=\"evenodd\"");
+        } else {
+            Point(outer.At(r.sa));
+            ArcTo(outer, r.sa, r.da);
+            out_.Raw("L");
+            Point(inner.At(r.sa + r.da));
+            ArcTo(inner, r.sa + r.da, -r.da);
+            out_.Raw("Z\"");
+        }
+        Fill(palette_.Solid(r.att.Col, r.Color));
+        out_.Raw("/>\n");
+    }
+
+private:
+    bool Check(std::initializer_list<double> values)
+    {
+        if (Finite(values))
+            return true;
+        ++skipped_;
+        return false;
+    }
+
+    // The element's start tag up to its geometry: the kind's class, and for
+    // stroked kinds the line type's and width's.
+    void Open(std::string_view element, TKind k, const TJwwEntAttr& att, bool lineType)
+    {
+        out_.Raw("<").Raw(element);
+        Classes(KindName(k), att, lineType);
+    }
+
+    void Classes(std::string_view kind, const TJwwEntAttr& att, bool lineType)
+    {
+        const bool dashed = lineType && att.Ltp >= kFirstDashed && att.Ltp <= kLastDashed;
+        const bool wide = att.Wid >= 1 && att.Wid <= kMaxWidth;
+        if (kind.empty() && !dashed && !wide)
+            return;
+        out_.Raw(" class=\"").Raw(kind);
+        if (dashed)
+            out_.Raw(kind.empty() ? "t" : " t").Int(att.Ltp);
+        if (wide)
+            out_.Raw(kind.empty() && !dashed ? "w" : " w").Int(att.Wid);
+        out_.Raw("\"");
+    }
+
+    void LineAttrs(const TJwwEntLine& r)
+    {
+        out_.Raw(" x1=\"").Num(r.x1).Raw("\" y1=\"").Num(-r.y1).Raw("\" x2=\"").Num(r.x2)
+            .Raw("\" y2=\"").Num(-r.y2).Raw("\"");
+    }
+
+    void Centre(double x, double y)
+    {
+        out_.Raw(" cx=\"").Num(x).Raw("\" cy=\"").Num(-y).Raw("\"");
+    }
+
+    void Stroke(int32_t colour) { out_.Raw(" stroke=\"").Colour(colour).Raw("\""); }
+    void Fill(int32_t colour) { out_.Raw(" fill=\"").Colour(colour).Raw("\""); }
+
+    // A computed point of a path, y negated.
+    void Point(const TPoint& p)
+    {
+        out_.Fix(p.x).Raw(" ").Fix(-p.y);
+    }
+
+    // The elliptic arc from the angle t0 over sweep degrees (negative:
+    // clockwise) as a path command. With y negated a counter-clockwise turn
+    // is SVG's negative direction; a negative flatness mirrors it.
+    void ArcTo(const TEllipse& e, double t0, double sweep)
+    {
+        const bool ccw = (sweep > 0.0) == (e.flat > 0.0);
+        out_.Raw("A").Fix(std::fabs(e.r)).Raw(" ").Fix(std::fabs(e.r * e.flat)).Raw(" ")
+            .Fix(e.tilt == 0.0 ? 0.0 : -e.tilt, 4)
+            .Raw(std::fabs(sweep) > 180.0 ? " 1" : " 0")
+            .Raw(ccw ? " 0 " : " 1 ");
+        Point(e.At(t0 + sweep));
+    }
+
+    // A whole circle or ellipse; the caller adds the paint and closes it.
+    void WholeEllipse(TKind k, const TJwwEntAttr& att, const TEllipse& e, bool lineType)
+    {
+        const double ry = std::fabs(e.r * e.flat);
+        if (ry == std::fabs(e.r)) {
+            Open("circle", k, att, lineType);
+            Centre(e.cx, e.cy);
+            out_.Raw(" r=\"").Num(std::fabs(e.r)).Raw("\"");
+            return;
+        }
+        Open("ellipse", k, att, lineType);
+        Centre(e.cx, e.cy);
+        out_.Raw(" rx=\"").Num(std::fabs(e.r)).Raw("\" ry=\"").Fix(ry).Raw("\"");
+        if (std::fmod(e.tilt, 180.0) != 0.0) {
+            out_.Raw(" transform=\"rotate(").Fix(-e.tilt, 4).Raw(" ").Num(e.cx).Raw(" ").Num(-e.cy)
+                .Raw(")\"");
+        }
+    }
+
+    void Polygon(TKind k, const TJwwEntAttr& att, int32_t value, std::initializer_list<TPoint> points)
+    {
+        Open("polygon", k, att, false);
+        out_.Raw(" points=\"");
+        bool first = true;
+        for (const TPoint& p : points) {
+            if (!first)
+                out_.Raw(" ");
+            first = false;
+            out_.Num(p.x).Raw(",").Num(-p.y);
+        }
+        out_.Raw("\"");
+        Fill(palette_.Solid(att.Col, value));
+        out_.Raw("/>\n");
+    }
+
+    // A text at its start point, its height the character height at the
+    // scale of its layer group, turned to its direction; kind empty inside a
+    // dimension's group.
+    void Text(std::string_view kind, const TJwwEntText& t)
+    {
+        out_.Raw("<text");
+        if (!kind.empty())
+            out_.Raw(" class=\"").Raw(kind).Raw("\"");
+        out_.Raw(" x=\"").Num(t.x1).Raw("\" y=\"").Num(-t.y1).Raw("\" font-size=\"").Num(std::fabs(t.mh) * GroupScale(jg_, t.att.LGrp))
+            .Raw("\"");
+        const double angle = AngleDeg(t.x2, t.y2);
+        if (angle != 0.0) {
+            out_.Raw(" transform=\"rotate(").Fix(-angle, 4).Raw(" ").Num(t.x1).Raw(" ").Num(-t.y1)
+                .Raw(")\"");
+        }
+        Fill(palette_.Pen(t.att.Col));
+        out_.Raw(">").Text(t.st).Raw("</text>");
+        if (!kind.empty())
+            out_.Raw("\n");
+    }
+
+    TSvgOut& out_;
+    const TJGdata& jg_;
+    const TPalette& palette_;
+    const double u_;
+    const TMarkSizes sizes_{};
+    int64_t skipped_ = 0;
+};
+
+} // namespace
+
+int64_t DrawEntities(TSvgOut& out, const TJGdata& jg, const TPalette& palette, double units)
+{
+    TPainter painter(out, jg, palette, units);
+    WalkEntities(jg, painter);
+    return painter.Skipped();
+}
+
+} // namespace jwwpreview

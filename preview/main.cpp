@@ -1,0 +1,143 @@
+// jww-preview: draws what an exchange file holds as an SVG picture, and with
+// --after what a tool wrote back on top of it.
+//
+//   jww-preview [--timings] [-o OUT.svg] [--after FILE2] [FILE]
+//
+// FILE defaults to JWC_TEMP.TXT beside the executable; OUT to FILE with the
+// extension .svg. A file that cannot be read ends the run with status 1 and
+// writes no picture. --timings prints the time of reading and of drawing on
+// standard error.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "JwwGaibu.h"
+#include "Picture.h"
+#include "SvgOut.h"
+#include "ToolRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage()
+{
+    std::fputs("usage: jww-preview [--timings] [-o OUT.svg] [--after FILE2] [FILE]\n", stderr);
+    return 2;
+}
+
+void Fail(std::string_view what, const fs::path& p, std::string_view why)
+{
+    const std::u8string name = p.u8string();
+    std::fprintf(stderr, "jww-preview: %.*s %.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
+                 static_cast<int>(name.size()), reinterpret_cast<const char*>(name.data()),
+                 static_cast<int>(why.size()), why.data());
+}
+
+// The reader is quiet about a file it cannot open, so ask first; empty when
+// the file can be read, else the reason.
+std::optional<std::string_view> Unreadable(const fs::path& p)
+{
+    std::error_code ec;
+    const fs::file_status st = fs::status(p, ec);
+    if (!fs::exists(st))
+        return "no such file";
+    if (fs::is_directory(st))
+        return "is a folder";
+    std::ifstream in(p, std::ios::binary);
+    if (!in.is_open())
+        return "cannot be opened";
+    in.peek();
+    if (in.bad())
+        return "cannot be read";
+    return std::nullopt;
+}
+
+bool Read(TJGdata& jg, const fs::path& p)
+{
+    if (const auto why = Unreadable(p)) {
+        Fail("cannot read", p, *why);
+        return false;
+    }
+    if (!jg.OpenTempFile(p.u16string())) {
+        Fail("cannot read", p, "the reader gave up");
+        return false;
+    }
+    return true;
+}
+
+bool Write(const fs::path& out, const jwwpreview::TSource& before, const jwwpreview::TSource* after)
+{
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    if (!file.is_open()) {
+        Fail("cannot write", out, "cannot be created");
+        return false;
+    }
+    jwwpreview::TSvgOut svg(file);
+    jwwpreview::WritePicture(svg, before, after);
+    const bool written = svg.Flush() && file.flush().good();
+    file.close();
+    if (!written || file.fail()) {
+        std::error_code ec;
+        fs::remove(out, ec);
+        Fail("cannot write", out, "the write failed");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool timings = false;
+    fs::path in;
+    fs::path out;
+    fs::path second;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--timings")
+            timings = true;
+        else if (arg == "-o" && i + 1 < argc)
+            out = argv[++i];
+        else if (arg == "--after" && i + 1 < argc)
+            second = argv[++i];
+        else if (!arg.empty() && arg.front() != '-' && in.empty())
+            in = arg;
+        else
+            return Usage();
+    }
+    if (in.empty())
+        in = ExeFolder(argv[0]) / "JWC_TEMP.TXT";
+    if (out.empty())
+        out = fs::path(in).replace_extension(".svg");
+    std::error_code ec;
+    if (fs::equivalent(in, out, ec) || (!second.empty() && fs::equivalent(second, out, ec))) {
+        Fail("will not overwrite", out, "it is an input");
+        return 2;
+    }
+
+    StepClock clock;
+    TJGdata before;
+    if (!Read(before, in))
+        return 1;
+    TJGdata after;
+    if (!second.empty() && !Read(after, second))
+        return 1;
+    const double read = clock.Lap();
+
+    const jwwpreview::TSource a{before, in.filename().u16string()};
+    const jwwpreview::TSource b{after, second.filename().u16string()};
+    if (!Write(out, a, second.empty() ? nullptr : &b))
+        return 1;
+    if (timings) {
+        const std::string draw = Ms(clock.Lap());
+        std::fprintf(stderr, "entities %d read %s ms draw %s ms\n", static_cast<int>(before.EntN + after.EntN),
+                     Ms(read).c_str(), draw.c_str());
+    }
+    return 0;
+}

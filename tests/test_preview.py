@@ -1,0 +1,366 @@
+#!/usr/bin/env python3
+"""Tests of jww-preview, run as a program the way a user runs it.
+
+    test_preview.py --exe PATH [--runner WRAPPER] [--render]
+
+--runner runs the executable through a wrapper (tools/wine-run for the
+Windows build); every run happens in a fresh folder with relative names, so
+the same bytes are expected natively and under Wine. --render also renders
+the pictures with rsvg-convert and checks pixels of the result.
+"""
+
+import argparse
+import collections
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "data", "preview")
+GENERATOR = os.path.join(HERE, "..", "bench", "gen_exchange.py")
+SVG = "{http://www.w3.org/2000/svg}"
+ARGS = None
+
+TEXT_KEYS = {"ch", "cv", "cs", "cr", "co", "cp", "ct", "ck", "cz", "c2"}
+CIRCULAR = {"sc": "solidc", "se": "solide", "so": "solido", "sg": "solidg"}
+
+
+def run(folder, *args):
+    """Runs the preview in folder; (status, stderr)."""
+    cmd = ([ARGS.runner] if ARGS.runner else []) + [ARGS.exe] + list(args)
+    p = subprocess.run(cmd, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    return p.returncode, p.stderr.decode("utf-8", "replace")
+
+
+def fixture(name):
+    with open(os.path.join(DATA, name), "rb") as f:
+        return f.read()
+
+
+def drawn_kinds(root):
+    """The entity elements of each drawing group, by the class they carry."""
+    groups = {}
+    for g in root.iter(SVG + "g"):
+        classes = g.get("class", "").split()
+        if classes[:1] == ["d"]:
+            groups["after" if "after" in classes else "before"] = collections.Counter(
+                child.get("class", "").split()[0] for child in g)
+    return groups
+
+
+def expected_kinds(text):
+    """The entities a generated exchange file holds, counted from its records.
+
+    Good for the generator's files: no degenerate solids, no stray records.
+    """
+    kinds = collections.Counter()
+    in_dim = False
+    for line in text.splitlines():
+        head, quote, _ = line.partition('"')
+        tokens = head.split()
+        if not tokens:
+            continue
+        key, n = tokens[0], len(tokens) - 1
+        if key == "msg":
+            in_dim = True
+        elif key in ("pl", "#"):
+            in_dim = False
+        elif key == "ci":
+            kinds["circle" if n == 3 else "arc"] += 1
+        elif key in TEXT_KEYS and quote:
+            kinds["dim" if in_dim and key == "cs" else "text"] += 1
+            in_dim = False
+        elif key == "pt":
+            kinds["point" if n == 2 else "mark"] += 1
+        elif key == "BL":
+            kinds["block"] += 1
+        elif key == "sl":
+            kinds["solid%d" % (n // 2)] += 1
+        elif key in CIRCULAR:
+            kinds[CIRCULAR[key]] += 1
+        elif n == 3 and not in_dim:
+            kinds["line"] += 1
+    return kinds
+
+
+def generate(path, count, seed, encoding):
+    subprocess.run([sys.executable, GENERATOR, "-n", str(count), "--seed", str(seed),
+                    "--encoding", encoding, "-o", path], check=True)
+    with open(path, "rb") as f:
+        data = f.read()
+    return data[3:].decode("utf-8") if encoding == "utf8" else data.decode("cp932")
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="preview-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def put(self, name, data):
+        with open(os.path.join(self.dir, name), "wb") as f:
+            f.write(data)
+
+    def get(self, name):
+        with open(os.path.join(self.dir, name), "rb") as f:
+            return f.read()
+
+    def exists(self, name):
+        return os.path.exists(os.path.join(self.dir, name))
+
+    def preview(self, *args):
+        rc, err = run(self.dir, *args)
+        self.assertEqual(rc, 0, err)
+
+
+class TestPicture(Folder):
+    def test_fixture_bytes_in_every_encoding(self):
+        # The SVG of every entity kind, reviewed once by eye; the same from
+        # each encoding the reader takes.
+        expected = fixture("all_kinds.svg")
+        text = fixture("all_kinds.txt")[3:].decode("utf-8")
+        encodings = {"utf8": b"\xef\xbb\xbf" + text.encode("utf-8"), "cp932": text.encode("cp932"),
+                     "utf16le": b"\xff\xfe" + text.encode("utf-16-le"),
+                     "utf16be": b"\xfe\xff" + text.encode("utf-16-be")}
+        for name, data in encodings.items():
+            with self.subTest(encoding=name):
+                self.put(name + ".txt", data)
+                self.preview(name + ".txt")
+                self.assertEqual(self.get(name + ".svg"), expected)
+
+    def test_generated_file_draws_one_element_per_entity(self):
+        count = 3000 if ARGS.runner else 20000
+        for seed, encoding in ((1, "cp932"), (2, "utf8"))[: 1 if ARGS.runner else 2]:
+            with self.subTest(seed=seed, encoding=encoding):
+                text = generate(os.path.join(self.dir, "gen.txt"), count, seed, encoding)
+                self.preview("-o", "gen.svg", "gen.txt")
+                root = ET.fromstring(self.get("gen.svg"))
+                kinds = drawn_kinds(root)["before"]
+                self.assertEqual(kinds, expected_kinds(text))
+                self.assertEqual(sum(kinds.values()), count)
+                points = [g for g in root.iter(SVG + "g") if g.get("class") == "ip"]
+                self.assertEqual([p.find(SVG + "text").text for p in points], ["1", "2", "3", "4"])
+
+    def test_after_draws_the_selection_faint_and_the_commands_on_top(self):
+        text = generate(os.path.join(self.dir, "sel.txt"), 500, 3, "cp932")
+        commands = generate(os.path.join(self.dir, "cmd.txt"), 200, 4, "utf8")
+        self.preview("--after", "cmd.txt", "-o", "both.svg", "sel.txt")
+        root = ET.fromstring(self.get("both.svg"))
+        groups = {g.get("class"): g for g in root.iter(SVG + "g") if g.get("class", "").startswith("d")}
+        self.assertEqual(groups["d"].get("opacity"), "0.3")
+        self.assertIsNone(groups["d after"].get("opacity"))
+        kinds = drawn_kinds(root)
+        self.assertEqual(kinds["before"], expected_kinds(text))
+        self.assertEqual(kinds["after"], expected_kinds(commands))
+        titles = [t.text for t in root.iter(SVG + "text") if t.get("class") == "title"]
+        self.assertEqual(len(titles), 2)
+        self.assertTrue(titles[1].startswith("after: "), titles)
+
+    def test_colours_from_the_files_table(self):
+        # Colour n is entry n of "hrgb"; a solid under colour 10 keeps its
+        # own value; without a table the default colours apply.
+        table = " ".join(str(v) for v in [0x112233, 0x445566, 0x778899] + [0] * 6)
+        records = ["lc1", "0 0 10 0", "lc3", "0 0 0 10", "lc10 255", "sl 0 0 5 0 0 5", "lc0", "0 0 5 5"]
+        cases = [("hrgb " + table, ["#332211", "#998877", "#ff0000", "#404040"]),
+                 (None, ["#00c0c0", "#00c000", "#ff0000", "#404040"])]
+        for header, colours in cases:
+            with self.subTest(table=header is not None):
+                lines = ([header] if header else []) + records
+                self.put("c.txt", ("\r\n".join(lines) + "\r\n").encode("ascii"))
+                self.preview("c.txt")
+                root = ET.fromstring(self.get("c.svg"))
+                drawn = next(g for g in root.iter(SVG + "g") if g.get("class") == "d")
+                self.assertEqual([e.get("stroke") or e.get("fill") for e in drawn], colours)
+
+    def test_text_height_is_on_paper_at_the_layer_groups_scale(self):
+        scales = "hs 1 50 " + " ".join(["1"] * 14)
+        records = [scales, "cn0 3 4 0 2", "lg0", 'ch 0 0 1 0 "a', "lg1", 'ch 0 0 1 0 "b',
+                   "msg", "0 -10 100 -10", 'cs 50 -9 1 0 "100']
+        self.put("s.txt", ("\r\n".join(records) + "\r\n").encode("ascii"))
+        self.preview("s.txt")
+        root = ET.fromstring(self.get("s.svg"))
+        drawn = next(g for g in root.iter(SVG + "g") if g.get("class") == "d")
+        self.assertEqual([t.get("font-size") for t in drawn.iter(SVG + "text")], ["4", "200", "200"])
+
+    def test_empty_file_gives_an_empty_picture_that_says_so(self):
+        for name, data in (("empty.txt", b""), ("bom.txt", b"\xef\xbb\xbf")):
+            with self.subTest(name=name):
+                self.put(name, data)
+                self.preview(name)
+                root = ET.fromstring(self.get(name.replace(".txt", ".svg")))
+                self.assertEqual(drawn_kinds(root), {"before": collections.Counter()})
+                texts = {t.get("class"): t.text for t in root.iter(SVG + "text")}
+                self.assertEqual(texts["empty"], "no entities")
+                self.assertEqual(texts["title"], name + ": no entities")
+
+    def test_unreadable_file_fails_without_a_picture(self):
+        os.mkdir(os.path.join(self.dir, "folder.txt"))
+        self.put("ok.txt", b"0 0 1 1\r\n")
+        cases = [("missing", ["missing.txt"], "missing.svg"),
+                 ("folder", ["folder.txt"], "folder.svg"),
+                 ("missing second file", ["--after", "missing.txt", "ok.txt"], "ok.svg")]
+        for name, args, svg in cases:
+            with self.subTest(case=name):
+                rc, err = run(self.dir, *args)
+                self.assertEqual(rc, 1)
+                self.assertIn("jww-preview: cannot read", err)
+                self.assertIn("missing.txt" if "missing" in name else "folder.txt", err)
+                self.assertFalse(self.exists(svg))
+
+    def test_unwritable_picture_fails(self):
+        self.put("ok.txt", b"0 0 1 1\r\n")
+        rc, err = run(self.dir, "-o", os.path.join("no-folder", "ok.svg"), "ok.txt")
+        self.assertEqual(rc, 1)
+        self.assertIn("jww-preview: cannot write", err)
+
+    def test_extreme_numbers_stay_valid_svg(self):
+        # Coordinates at the ends of double's range: every number written
+        # must still be a finite SVG number.
+        records = ["-1e308 0 1e308 0", "ci 0 0 1e308 0 90 1e308 45", "cn0 1e308 1e308 0 2",
+                   'ch 0 0 1 0 "x', "hs 1e308 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", 'ch 0 0 0 1 "y']
+        self.put("x.txt", ("\r\n".join(records) + "\r\n").encode("ascii"))
+        self.preview("x.txt")
+        data = self.get("x.svg").decode("utf-8")
+        ET.fromstring(data)
+        self.assertNotIn("inf", data)
+        self.assertNotIn("nan", data)
+
+    def test_usage_errors(self):
+        self.put("ok.txt", b"0 0 1 1\r\n")
+        for args in (["--bogus", "ok.txt"], ["-o"], ["ok.txt", "other.txt"], ["-o", "ok.txt", "ok.txt"]):
+            with self.subTest(args=args):
+                rc, _ = run(self.dir, *args)
+                self.assertEqual(rc, 2)
+        self.assertEqual(self.get("ok.txt"), b"0 0 1 1\r\n")
+
+
+def read_png(path):
+    """(width, height, rows of RGBA tuples) of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), (depth, colour)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x:x + channels]) for x in range(0, stride, channels)])
+        prev = line
+    return width, height, rows
+
+
+def render(folder, svg):
+    png = os.path.join(folder, svg.replace(".svg", ".png"))
+    subprocess.run(["rsvg-convert", "-b", "white", "-o", png, os.path.join(folder, svg)], check=True,
+                   stderr=subprocess.PIPE)
+    return read_png(png)
+
+
+def pixel_of(root, x, y):
+    """The pixel of the drawing point (x, y), from the picture's own frame."""
+    drawing = next(e for e in root.iter(SVG + "svg") if e.get("class") == "drawing")
+    vx, vy, vw, _ = (float(v) for v in drawing.get("viewBox").split())
+    scale = float(drawing.get("width")) / vw
+    return int((x - vx) * scale), int(float(drawing.get("y")) + (-y - vy) * scale)
+
+
+class TestRender(Folder):
+    def setUp(self):
+        if not ARGS.render:
+            self.skipTest("rendering runs in the native build")
+        super().setUp()
+
+    def assertColour(self, rows, at, colour, what):
+        got = rows[at[1]][at[0]][:3]
+        self.assertTrue(all(abs(g - c) <= 3 for g, c in zip(got, colour)), "%s at %s: %s" % (what, at, got))
+
+    # Points of the fixture's drawing and the colour each must have.
+    FIXTURE_PIXELS = [
+        ("four-point solid", (170, 32.5), (0, 0, 255)),
+        ("three-point solid", (25, 36), (0, 255, 0)),
+        ("sector", (66, 106), (255, 128, 0)),
+        ("segment", (92, 94), (255, 128, 0)),
+        ("ring", (130, 69), (0, 128, 128)),
+        ("ring's hole", (130, 60), (255, 255, 255)),
+        ("half ring", (175, 67.5), (0, 128, 128)),
+        ("outside the half ring's sweep", (180.3, 54.7), (255, 255, 255)),
+        ("wide line of colour 3", (200, 60), (0, 192, 0)),
+        ("inside the circle", (60, 60), (255, 255, 255)),
+    ]
+
+    def test_fixture_renders_with_its_colours(self):
+        self.put("f.txt", fixture("all_kinds.txt"))
+        self.preview("f.txt")
+        root = ET.fromstring(self.get("f.svg"))
+        width, height, rows = render(self.dir, "f.svg")
+        self.assertEqual((width, height), (int(root.get("width")), int(root.get("height"))))
+        for what, point, colour in self.FIXTURE_PIXELS:
+            with self.subTest(what=what):
+                self.assertColour(rows, pixel_of(root, *point), colour, what)
+
+    def test_after_picture_renders_the_selection_faint(self):
+        self.put("f.txt", fixture("all_kinds.txt"))
+        self.put("cmd.txt", b"lg0\r\nly0\r\nlc2\r\nlt1\r\nlw9\r\n10 70 190 70\r\n")
+        self.preview("--after", "cmd.txt", "-o", "both.svg", "f.txt")
+        root = ET.fromstring(self.get("both.svg"))
+        _, _, rows = render(self.dir, "both.svg")
+        # Blue at 0.3 over white, and the command's black line on top.
+        self.assertColour(rows, pixel_of(root, 170, 32.5), (178, 178, 255), "faint solid")
+        self.assertColour(rows, pixel_of(root, 50, 70), (0, 0, 0), "line of the commands")
+
+    def test_generated_file_renders(self):
+        generate(os.path.join(self.dir, "gen.txt"), 5000, 5, "cp932")
+        self.preview("-o", "gen.svg", "gen.txt")
+        width, height, _ = render(self.dir, "gen.svg")
+        self.assertEqual(width, 960)
+        self.assertGreater(height, 0)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--runner")
+    parser.add_argument("--render", action="store_true")
+    ARGS, rest = parser.parse_known_args()
+    ARGS.exe = os.path.abspath(ARGS.exe)
+    if ARGS.runner:
+        ARGS.runner = os.path.abspath(ARGS.runner)
+    if ARGS.render and shutil.which("rsvg-convert") is None:
+        sys.exit("rsvg-convert is missing (Debian package librsvg2-bin; tools/setup installs it)")
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
