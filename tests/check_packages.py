@@ -28,6 +28,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM_FILES = ['LICENSE.txt', 'm284.exe', 'readme.txt']
 LIBRARY_FILES = [
     'LICENSE.txt',
+    'bin/jww-preview.exe',
     'include/jwwgaibu/JwwGaibu.h',
     'include/jwwgaibu/MyFunc.h',
     'lib/cmake/jwwgaibu/jwwgaibuConfig.cmake',
