@@ -170,18 +170,20 @@ Product128 Multiply(uint64_t a, uint64_t b)
 #endif
 }
 
-constexpr std::array<uint64_t, 19> MakePowersOfFive()
+constexpr std::array<uint64_t, 21> MakePowersOfFive()
 {
-    std::array<uint64_t, 19> powers{};
+    std::array<uint64_t, 21> powers{};
     uint64_t p = 1;
-    for (auto& x : powers) {
-        x = p;
+    for (size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = p;
         p *= 5;
     }
     return powers;
 }
-// 5^0 to 5^18: 10^k is 5^k 2^k, and the 2^k goes into the shift.
-constexpr std::array<uint64_t, 19> kPowersOfFive = MakePowersOfFive();
+// 5^k for k = -1 to 19 at k + 1 (10^k is 5^k 2^k, and the 2^k goes into the
+// shift): the decade below and the one above are both looked up, and at
+// either end of the range one of them lies outside and is not chosen.
+constexpr std::array<uint64_t, 21> kPowersOfFive = MakePowersOfFive();
 
 // 10^-4 to 10^15, the bounds of the fixed notation's decades, as the bits of
 // their doubles: positive doubles order as their bits do. Each negative
@@ -212,22 +214,17 @@ constexpr std::array<uint64_t, 100> MakeDigitPairs()
 }
 constexpr std::array<uint64_t, 100> kDigitPairs = MakeDigitPairs();
 
-// The two digits of v at 10^(j+1) and 10^j, from two quotients that do not
-// wait for each other.
-template <uint64_t Unit>
-uint64_t PairAt(uint64_t v)
-{
-    return kDigitPairs[v / Unit - v / (Unit * 100) * 100];
-}
-
+// The units j < n of a word, n = 0 to 4.
 constexpr std::array<uint64_t, 5> kUnitsBelow = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t{0}};
 uint64_t UnitsBelow(int n) { return kUnitsBelow[static_cast<size_t>(std::clamp(n, 0, 4))]; }
+
 void StoreWord(uint64_t word, char16_t* out) { std::memcpy(out, &word, sizeof word); }
 
 // FormatFloat of a finite v with 1e-4 <= |v| < 1e15, the fixed notation's
 // range, in exact integer arithmetic. With |v| = M 2^b and 10^d <= |v| <
 // 10^(d+1), the 15 digits are |v| 10^k rounded half up, k = 14 - d; that is
 // M 5^k / 2^s with s = -(k + b), which is 3 to 49 here, and M 5^k < 2^95.
+// The digits and the text are then made in words of four code units.
 // Adding half of 2^s before the shift rounds the exact quotient half up, so
 // no tie is ever in doubt.
 char16_t* FormatFixed(double v, char16_t* out)
@@ -243,10 +240,10 @@ char16_t* FormatFixed(double v, char16_t* out)
     const int below = ((biased - 1023) * 1233) >> 12;
     const bool up = (bits & ~(uint64_t{1} << 63)) >= kDecades[static_cast<size_t>(below + 5)];
     const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-    const Product128 low = Multiply(mantissa, kPowersOfFive[static_cast<size_t>(14 - below)]);
-    const Product128 high = Multiply(mantissa, kPowersOfFive[static_cast<size_t>(13 - below)]);
+    const Product128 inBelow = Multiply(mantissa, kPowersOfFive[static_cast<size_t>(15 - below)]);
+    const Product128 inAbove = Multiply(mantissa, kPowersOfFive[static_cast<size_t>(14 - below)]);
     int d = below + (up ? 1 : 0);
-    Product128 p = up ? high : low;
+    Product128 p = up ? inAbove : inBelow;
 
     const int s = 1061 - biased + d;
     const uint64_t half = uint64_t{1} << (s - 1);
@@ -261,12 +258,16 @@ char16_t* FormatFixed(double v, char16_t* out)
         ++d;
     }
 
-    // The digit values shifted by one unit behind a 0, four to a word; the
-    // eight groups are found side by side.
-    const uint64_t s0 = (digits / 100000000000000u) << 16 | PairAt<1000000000000u>(digits) << 32;
-    const uint64_t s1 = PairAt<10000000000u>(digits) | PairAt<100000000u>(digits) << 32;
-    const uint64_t s2 = PairAt<1000000u>(digits) | PairAt<10000u>(digits) << 32;
-    const uint64_t s3 = PairAt<100u>(digits) | kDigitPairs[digits % 100] << 32;
+    // The digit values shifted by one unit behind a 0, four to a word: the
+    // first seven digits and the last eight in 32-bit halves, each pair from
+    // two quotients that do not wait for each other.
+    const auto high = static_cast<uint32_t>(digits / 100000000);
+    const auto low = static_cast<uint32_t>(digits - uint64_t{high} * 100000000);
+    auto pair = [](uint32_t above, uint32_t at) { return kDigitPairs[at - above * 100]; };
+    const uint64_t s0 = uint64_t{high / 1000000} << 16 | pair(high / 1000000, high / 10000) << 32;
+    const uint64_t s1 = pair(high / 10000, high / 100) | pair(high / 100, high) << 32;
+    const uint64_t s2 = kDigitPairs[low / 1000000] | pair(low / 1000000, low / 10000) << 32;
+    const uint64_t s3 = pair(low / 10000, low / 100) | pair(low / 100, low) << 32;
     // Trailing zeros: the zero lanes from the last digit back (the first
     // digit is never 0).
     int zeros = std::countl_zero(s3) / 16;
@@ -294,6 +295,9 @@ char16_t* FormatFixed(double v, char16_t* out)
             StoreWord(text[i], out + 2 - e + 4 * i);
         return out + 2 - e + count;
     }
+    // The first E digits, the point, the rest one unit on: each word of
+    // the 16 units is a blend of the digits, the point and the digits
+    // shifted, so that nothing branches on E.
     constexpr uint64_t points = 0x002E002E002E002Eu;
     for (size_t i = 0; i < 4; ++i) {
         const int first = 4 * static_cast<int>(i);
