@@ -3,11 +3,13 @@
 // the codes.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "BenchData.h"
 #include "MyFunc.h"
+#include "NumberText.h"
 
 namespace {
 
@@ -52,6 +54,35 @@ void BM_FloatStr(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 BENCHMARK(BM_FloatStr);
+
+// The conversions alone, as the reader and the commands use them: over the
+// token's view and into a buffer, without a text per number.
+void BM_ParseFloat(benchmark::State& state)
+{
+    const std::vector<std::u16string> tokens = CoordinateTokens();
+    for (auto _ : state) {
+        for (const std::u16string& t : tokens)
+            benchmark::DoNotOptimize(jwwgaibu::ParseFloat(t));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tokens.size()));
+}
+BENCHMARK(BM_ParseFloat);
+
+void BM_FormatFloat(benchmark::State& state)
+{
+    std::vector<double> values;
+    for (const std::u16string& t : CoordinateTokens())
+        values.push_back(ToFloat(t));
+    std::array<char16_t, jwwgaibu::kFloatRoom> buf{};
+    for (auto _ : state) {
+        for (double v : values) {
+            benchmark::DoNotOptimize(jwwgaibu::FormatFloat(v, buf.data()));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatFloat);
 
 void BM_ToInt(benchmark::State& state)
 {

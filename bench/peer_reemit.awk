@@ -5,15 +5,18 @@
 # its marks and its command. Blocks are not written back; the file ends with
 # the host's current layer group and layer.
 #
-#   mawk -f peer_reemit.awk JWC_TEMP.TXT > out.txt
+#   mawk -f peer_reemit.awk JWC_TEMP.TXT > out.txt            numbers copied
+#   mawk -v real=1 -f peer_reemit.awk JWC_TEMP.TXT > out.txt  numbers re-made
 #
 # A yardstick for the benchmark: it does what the exchange class's S_EntAll
 # does after S_Init (the first attribute line of each kind always printed,
 # dimensions and texts in their multi-line form, solids in the solid colour,
 # degenerate shapes and blank texts dropped), so on the files the generator
-# writes its output is the example tool's byte for byte. The numbers travel
-# as the host wrote them; only where a record yields a number of its own (a
-# key read as a coordinate, a measured length) is one formatted.
+# writes its output is the example tool's byte for byte. By default the
+# numbers travel as the host wrote them; only where a record yields a number
+# of its own (a key read as a coordinate, a measured length) is one
+# formatted. With real=1 it does the re-emission's real work: every number it
+# writes is read and formatted again in the class's 15-digit format.
 
 BEGIN {
     RS = "\r?\n"
@@ -122,7 +125,7 @@ function line(x1, y1, x2, y2) {
         sun_col = col; sun_ltp = ltp; sun_wid = wid
     } else {
         lgrp(lg); lay(ly); colour(col); linetype(ltp); width(wid); marks(attr)
-        if (!same(x1, y1, x2, y2)) print x1 " " y1 " " x2 " " y2
+        if (!same(x1, y1, x2, y2)) print n(x1) " " n(y1) " " n(x2) " " n(y2)
     }
     attr = 0
 }
@@ -138,12 +141,12 @@ function text(key,    body, dimension) {
         if (!same(sun_x1, sun_y1, sun_x2, sun_y2) && !(zero($4) && zero($5))) {
             if (body ~ blanks) body = measured()
             print "msg"
-            print sun_x1 " " sun_y1 " " sun_x2 " " sun_y2
-            print "cs " $2 " " $3 " " $4 " " $5 " \""
+            print n(sun_x1) " " n(sun_y1) " " n(sun_x2) " " n(sun_y2)
+            print "cs " n($2) " " n($3) " " n($4) " " n($5) " \""
             print body
         }
     } else if (!(zero($4) && zero($5)) && body !~ blanks) {
-        print key " " $2 " " $3 " " $4 " " $5 " \""
+        print key " " n($2) " " n($3) " " n($4) " " n($5) " \""
         print body
     }
     consumed()
@@ -151,19 +154,19 @@ function text(key,    body, dimension) {
 
 function circle() {
     lgrp(lg); lay(ly); colour(col); linetype(ltp); width(wid); marks(attr)
-    if ($4 > tol) print "ci " $2 " " $3 " " $4
+    if ($4 > tol) print "ci " n($2) " " n($3) " " n($4)
     consumed()
 }
 
 function arc() {
     lgrp(lg); lay(ly); colour(col); linetype(ltp); width(wid); marks(attr)
-    if ($4 > tol && !zero($7)) print "ci " $2 " " $3 " " $4 " " $5 " " $6 " " $7 " " $8
+    if ($4 > tol && !zero($7)) print "ci " n($2) " " n($3) " " n($4) " " n($5) " " n($6) " " n($7) " " n($8)
     consumed()
 }
 
 function point() {
     lgrp(lg); lay(ly); pointcolour(pcol); width(wid); marks(attr)
-    print "pt " $2 " " $3
+    print "pt " n($2) " " n($3)
     consumed()
 }
 
@@ -172,7 +175,7 @@ function mark(    cod, bai) {
     cod = int($6)
     if (cod < -7 || cod > 11) cod = -3
     bai = zero($4) ? 1 : $4
-    print "pt " $2 " " $3 " " bai " " $5 " " cod
+    print "pt " n($2) " " n($3) " " n(bai) " " n($5) " " cod
     consumed()
 }
 
@@ -196,7 +199,7 @@ function four_points() {
 
 function solid2(x1, y1, x2, y2) {
     lgrp(lg); lay(ly); solidcolour(); width(wid); marks(attr)
-    if (!same(x1, y1, x2, y2)) print "sl " x1 " " y1 " " x2 " " y2
+    if (!same(x1, y1, x2, y2)) print "sl " n(x1) " " n(y1) " " n(x2) " " n(y2)
     consumed()
 }
 
@@ -214,13 +217,13 @@ function solid4() {
     else if (same($4, $5, $6, $7)) triangle($2, $3, $4, $5, $8, $9)
     else if (same($4, $5, $8, $9)) ;
     else if (same($6, $7, $8, $9)) triangle($2, $3, $4, $5, $6, $7)
-    else print "sl " $2 " " $3 " " $4 " " $5 " " $6 " " $7 " " $8 " " $9
+    else print "sl " n($2) " " n($3) " " n($4) " " n($5) " " n($6) " " n($7) " " n($8) " " n($9)
     consumed()
 }
 
 function triangle(x1, y1, x2, y2, x3, y3) {
     if (!same(x1, y1, x2, y2) && !same(x2, y2, x3, y3) && !same(x3, y3, x1, y1))
-        print "sl " x1 " " y1 " " x2 " " y2 " " x3 " " y3
+        print "sl " n(x1) " " n(y1) " " n(x2) " " n(y2) " " n(x3) " " n(y3)
 }
 
 # "sc" and "se" end in a code, "so" and "sg" in an inner radius.
@@ -232,10 +235,10 @@ function circular(key,    ok, cod) {
     if (key == "sc" || key == "se") {
         cod = int($9)
         ok = ok && (cod == 100 || cod == 0 || (key == "sc" && (cod == 5 || cod == -1)))
-        if (ok) print key " " $2 " " $3 " " $4 " " $5 " " $6 " " $7 " " $8 " " cod
+        if (ok) print key " " n($2) " " n($3) " " n($4) " " n($5) " " n($6) " " n($7) " " n($8) " " cod
     } else {
         ok = ok && $9 > tol && $9 < $4 - tol
-        if (ok) print key " " $2 " " $3 " " $4 " " $5 " " $6 " " $7 " " $8 " " $9
+        if (ok) print key " " n($2) " " n($3) " " n($4) " " n($5) " " n($6) " " n($7) " " n($8) " " n($9)
     }
     consumed()
 }
@@ -274,7 +277,7 @@ function style(m, w, h, d, c) {
     }
     if (f_mjs || m != p_mjs || (m == 0 && (w != p_mw || h != p_mh || d != p_md || c != p_mc))) {
         if (m != 0) print "cn" m
-        else { print "cn0 " w " " h " " d " " c; p_mw = w; p_mh = h; p_md = d; p_mc = c }
+        else { print "cn0 " n(w) " " n(h) " " n(d) " " c; p_mw = w; p_mh = h; p_md = d; p_mc = c }
         p_mjs = m; f_mjs = 0
     }
 }
@@ -310,6 +313,10 @@ function measured(    d) {
     d = sqrt((sun_x2 - sun_x1) ^ 2 + (sun_y2 - sun_y1) ^ 2)
     return fmt(int(d / tol + 0.5) * tol)
 }
+
+# A number the way it is written: with real=1 read and formatted again, as
+# the exchange class writes what it read; else the token as it stands.
+function n(t) { return real ? fmt(t + 0) : t }
 
 # A token as the exchange class reads it: a number, anything else 0.
 function num(t) { return t ~ /^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/ ? fmt(t + 0) : "0" }

@@ -1,7 +1,7 @@
 // Fuzzes the number conversions against models written from their contract:
 // ToInt and ToFloat against grammar-driven references, FloatStr against its
 // format rules, its accuracy and the round trip through ToFloat, IntStr
-// through ToInt.
+// through ToInt; FloatStr also against its exact route.
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 
 #include "FuzzCheck.h"
 #include "MyFunc.h"
+#include "NumberText.h"
 
 using fuzzcheck::Require;
 
@@ -262,6 +263,10 @@ Decimal Rounded15(double ax)
 void CheckFloatStr(double x)
 {
     const std::u16string text = FloatStr(x);
+    std::array<char16_t, jwwgaibu::kFloatRoom> exact{};
+    const char16_t* const exactEnd = jwwgaibu::FormatFloatExact(x, exact.data());
+    Require(text == std::u16string_view(exact.data(), static_cast<size_t>(exactEnd - exact.data())),
+            "FloatStr: the fast route writes what the exact route writes");
     if (std::isnan(x)) {
         Require(text == u"NAN", "FloatStr: NAN");
         return;

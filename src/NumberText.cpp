@@ -66,36 +66,8 @@ constexpr std::array<double, kExactPower + 1> kPowersOfTen = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
-// 10^0 to 10^-4 as doubles; each is the double just above the power, so that
-// a comparison with it decides as one with the power itself would.
-constexpr std::array<double, 5> kNegativePowersOfTen = {1e0, 1e-1, 1e-2, 1e-3, 1e-4};
 // The largest mantissa below which every integer is an exact double.
 constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
-
-// "00" to "99", for writing two digits at a time.
-constexpr std::array<char16_t, 200> MakeDigitPairs()
-{
-    std::array<char16_t, 200> pairs{};
-    for (size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
-    }
-    return pairs;
-}
-constexpr std::array<char16_t, 200> kDigitPairs = MakeDigitPairs();
-
-// Writes the width lowest decimal digits of v at out, leading zeros included.
-void WriteDigits(uint32_t v, int width, char16_t* out)
-{
-    for (; width >= 2; width -= 2) {
-        const uint32_t pair = (v % 100) * 2;
-        v /= 100;
-        out[width - 2] = kDigitPairs[pair];
-        out[width - 1] = kDigitPairs[pair + 1];
-    }
-    if (width == 1)
-        out[0] = static_cast<char16_t>(u'0' + v % 10);
-}
 
 // A positive finite value rounded to 15 significant digits: the digits
 // without trailing zeros, and the decimal exponent of the first one.
@@ -104,49 +76,6 @@ struct Digits15 {
     int count = 0;
     int exp10 = 0;
 };
-
-// The digits of a in [1e-4, 1e15) from one multiplication: a * 10^k lies in
-// [1e14, 1e15), below 2^50, where the product's rounding error is at most
-// 1/16. When the product is further than that from a tie, its nearest
-// integer is the nearest integer of the exact product: the 15 digits. False
-// when the product is too close to a tie to tell.
-bool RoundTo15ByProduct(double a, Digits15& d)
-{
-    if (!(a >= 1e-4 && a < 1e15))
-        return false;
-    // Digits before the decimal point: 10^(n-1) <= a < 10^n. The binary
-    // exponent gives n or one less (1233 / 4096 is just below log10 2).
-    auto below = [a](int n) {
-        return a < (n > 0 ? kPowersOfTen[static_cast<size_t>(n - 1)]
-                          : kNegativePowersOfTen[static_cast<size_t>(1 - n)]);
-    };
-    const int binary = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
-    int n = std::clamp(((binary * 1233) >> 12) + 1, -3, 15);
-    while (n < 15 && !below(n + 1))
-        ++n;
-    while (n > -3 && below(n))
-        --n;
-    const double m = a * kPowersOfTen[static_cast<size_t>(15 - n)];
-    // m + 0.5 is exact below 2^50: the sum rounds half up.
-    auto digits = static_cast<uint64_t>(m + 0.5);
-    if (!(m >= 1e14 && digits < 1000000000000000u) || std::fabs(m - static_cast<double>(digits)) > 0.4375)
-        return false;
-    // In 32-bit halves, the first seven digits and the last eight, which
-    // are often all zeros; then the trailing zeros come off.
-    const auto high = static_cast<uint32_t>(digits / 100000000);
-    const auto low = static_cast<uint32_t>(digits % 100000000);
-    WriteDigits(high, 7, d.digits.data());
-    int count = 7;
-    if (low != 0) {
-        WriteDigits(low, 8, d.digits.data() + 7);
-        count = 15;
-    }
-    while (count > 1 && d.digits[static_cast<size_t>(count) - 1] == u'0')
-        --count;
-    d.count = count;
-    d.exp10 = n - 1;
-    return true;
-}
 
 // The first count significant digits of a by to_chars, which rounds the
 // exact value (d.ddd...e[+-]xx), into out; returns the decimal exponent.
@@ -218,12 +147,165 @@ Digits15 RoundTo15ByText(double a)
     return d;
 }
 
-Digits15 RoundTo15(double a)
+// The product of two 64-bit integers, in two halves.
+struct Product128 {
+    uint64_t high;
+    uint64_t low;
+};
+
+Product128 Multiply(uint64_t a, uint64_t b)
 {
-    Digits15 d;
-    if (RoundTo15ByProduct(a, d))
-        return d;
-    return RoundTo15ByText(a);
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Unsigned128 = unsigned __int128;
+    const Unsigned128 p = static_cast<Unsigned128>(a) * b;
+    return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+#else
+    // Four partial products of the 32-bit halves.
+    const uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+    const uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
+    const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
+    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+            (middle << 32) | (lowLow & 0xFFFFFFFFu)};
+#endif
+}
+
+constexpr std::array<uint64_t, 21> MakePowersOfFive()
+{
+    std::array<uint64_t, 21> powers{};
+    uint64_t p = 1;
+    for (size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = p;
+        p *= 5;
+    }
+    return powers;
+}
+// 5^k for k = -1 to 19 at k + 1 (10^k is 5^k 2^k, and the 2^k goes into the
+// shift): the decade below and the one above are both looked up, and at
+// either end of the range one of them lies outside and is not chosen.
+constexpr std::array<uint64_t, 21> kPowersOfFive = MakePowersOfFive();
+
+// 10^-4 to 10^15, the bounds of the fixed notation's decades, as the bits of
+// their doubles: positive doubles order as their bits do. Each negative
+// power is the double just above the power, so that a comparison with it
+// decides as one with the power itself would.
+constexpr std::array<uint64_t, 20> kDecades = {
+    std::bit_cast<uint64_t>(1e-4), std::bit_cast<uint64_t>(1e-3), std::bit_cast<uint64_t>(1e-2),
+    std::bit_cast<uint64_t>(1e-1), std::bit_cast<uint64_t>(1e0), std::bit_cast<uint64_t>(1e1),
+    std::bit_cast<uint64_t>(1e2), std::bit_cast<uint64_t>(1e3), std::bit_cast<uint64_t>(1e4),
+    std::bit_cast<uint64_t>(1e5), std::bit_cast<uint64_t>(1e6), std::bit_cast<uint64_t>(1e7),
+    std::bit_cast<uint64_t>(1e8), std::bit_cast<uint64_t>(1e9), std::bit_cast<uint64_t>(1e10),
+    std::bit_cast<uint64_t>(1e11), std::bit_cast<uint64_t>(1e12), std::bit_cast<uint64_t>(1e13),
+    std::bit_cast<uint64_t>(1e14), std::bit_cast<uint64_t>(1e15),
+};
+
+// The code units are put together four to a 64-bit word, the first unit
+// in the lowest bits, and stored as one.
+static_assert(std::endian::native == std::endian::little, "the words of code units are little-endian");
+
+// 00 to 99 as their two digit values in the lanes of a 32-bit word, the
+// first digit in the lower.
+constexpr std::array<uint64_t, 100> MakeDigitPairs()
+{
+    std::array<uint64_t, 100> pairs{};
+    for (uint64_t i = 0; i < 100; ++i)
+        pairs[i] = i / 10 | (i % 10) << 16;
+    return pairs;
+}
+constexpr std::array<uint64_t, 100> kDigitPairs = MakeDigitPairs();
+
+// The units j < n of a word, n = 0 to 4.
+constexpr std::array<uint64_t, 5> kUnitsBelow = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t{0}};
+uint64_t UnitsBelow(int n) { return kUnitsBelow[static_cast<size_t>(std::clamp(n, 0, 4))]; }
+
+void StoreWord(uint64_t word, char16_t* out) { std::memcpy(out, &word, sizeof word); }
+
+// FormatFloat of a finite v with 1e-4 <= |v| < 1e15, the fixed notation's
+// range, in exact integer arithmetic. With |v| = M 2^b and 10^d <= |v| <
+// 10^(d+1), the 15 digits are |v| 10^k rounded half up, k = 14 - d; that is
+// M 5^k / 2^s with s = -(k + b), which is 3 to 49 here, and M 5^k < 2^95.
+// The digits and the text are then made in words of four code units.
+// Adding half of 2^s before the shift rounds the exact quotient half up, so
+// no tie is ever in doubt.
+char16_t* FormatFixed(double v, char16_t* out)
+{
+    const auto bits = std::bit_cast<uint64_t>(v);
+    *out = u'-';
+    out += bits >> 63;
+
+    // The binary exponent gives the decade or the one below it (1233 / 4096
+    // is just below log10 2); the products for both are made while the
+    // comparison decides.
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const int below = ((biased - 1023) * 1233) >> 12;
+    const bool up = (bits & ~(uint64_t{1} << 63)) >= kDecades[static_cast<size_t>(below + 5)];
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const Product128 inBelow = Multiply(mantissa, kPowersOfFive[static_cast<size_t>(15 - below)]);
+    const Product128 inAbove = Multiply(mantissa, kPowersOfFive[static_cast<size_t>(14 - below)]);
+    int d = below + (up ? 1 : 0);
+    Product128 p = up ? inAbove : inBelow;
+
+    const int s = 1061 - biased + d;
+    const uint64_t half = uint64_t{1} << (s - 1);
+    p.low += half;
+    p.high += p.low < half ? 1 : 0;
+    uint64_t digits = (p.high << (64 - s)) | (p.low >> s);
+    // Rounding up to 10^15 carries into the next decade.
+    if (digits == 1000000000000000u) {
+        if (d == 14)
+            return std::copy_n(u"1E15", 4, out);
+        digits = 100000000000000u;
+        ++d;
+    }
+
+    // The digit values shifted by one unit behind a 0, four to a word: the
+    // first seven digits and the last eight in 32-bit halves, each pair from
+    // two quotients that do not wait for each other.
+    const auto high = static_cast<uint32_t>(digits / 100000000);
+    const auto low = static_cast<uint32_t>(digits - uint64_t{high} * 100000000);
+    auto pair = [](uint32_t above, uint32_t at) { return kDigitPairs[at - above * 100]; };
+    const uint64_t s0 = uint64_t{high / 1000000} << 16 | pair(high / 1000000, high / 10000) << 32;
+    const uint64_t s1 = pair(high / 10000, high / 100) | pair(high / 100, high) << 32;
+    const uint64_t s2 = kDigitPairs[low / 1000000] | pair(low / 1000000, low / 10000) << 32;
+    const uint64_t s3 = pair(low / 10000, low / 100) | pair(low / 100, low) << 32;
+    // Trailing zeros: the zero lanes from the last digit back (the first
+    // digit is never 0).
+    int zeros = std::countl_zero(s3) / 16;
+    zeros += s3 == 0 ? std::countl_zero(s2) / 16 : 0;
+    zeros += (s3 | s2) == 0 ? std::countl_zero(s1) / 16 : 0;
+    zeros += (s3 | s2 | s1) == 0 ? std::countl_zero(s0) / 16 : 0;
+    const int count = 15 - zeros;
+    constexpr uint64_t zeroUnits = 0x0030003000300030u;
+    const std::array<uint64_t, 4> shifted = {s0 + zeroUnits, s1 + zeroUnits, s2 + zeroUnits, s3 + zeroUnits};
+    // The digits as they stand, a 0 behind.
+    const std::array<uint64_t, 4> text = {
+        shifted[0] >> 16 | shifted[1] << 48,
+        shifted[1] >> 16 | shifted[2] << 48,
+        shifted[2] >> 16 | shifted[3] << 48,
+        shifted[3] >> 16 | uint64_t{u'0'} << 48,
+    };
+
+    // E, the digits before the decimal point, is d + 1, -3 to 15.
+    const int e = d + 1;
+    if (e <= 0) {
+        // "0.", -E zeros, the digits.
+        StoreWord(u'0' | uint64_t{u'.'} << 16 | uint64_t{u'0'} << 32 | uint64_t{u'0'} << 48, out);
+        out[4] = u'0';
+        for (size_t i = 0; i < 4; ++i)
+            StoreWord(text[i], out + 2 - e + 4 * i);
+        return out + 2 - e + count;
+    }
+    // The first E digits, the point, the rest one unit on: each word of
+    // the 16 units is a blend of the digits, the point and the digits
+    // shifted, so that nothing branches on E.
+    constexpr uint64_t points = 0x002E002E002E002Eu;
+    for (size_t i = 0; i < 4; ++i) {
+        const int first = 4 * static_cast<int>(i);
+        const uint64_t before = UnitsBelow(e - first);
+        const uint64_t through = UnitsBelow(e - first + 1);
+        StoreWord((text[i] & before) | (points & through & ~before) | (shifted[i] & ~through), out + first);
+    }
+    return out + (count > e ? count + 1 : e);
 }
 
 } // namespace
@@ -371,6 +453,14 @@ double jwwgaibu::ParseFloat(std::u16string_view s)
 
 char16_t* jwwgaibu::FormatFloat(double v, char16_t* out)
 {
+    const double a = std::fabs(v);
+    if (a >= 1e-4 && a < 1e15)
+        return FormatFixed(v, out);
+    return FormatFloatExact(v, out);
+}
+
+char16_t* jwwgaibu::FormatFloatExact(double v, char16_t* out)
+{
     auto put = [&out](std::u16string_view text) {
         for (char16_t c : text)
             *out++ = c;
@@ -383,7 +473,7 @@ char16_t* jwwgaibu::FormatFloat(double v, char16_t* out)
     if (v == 0.0)
         return put(u"0");
 
-    const Digits15 d = RoundTo15(std::fabs(v));
+    const Digits15 d = RoundTo15ByText(std::fabs(v));
     // E counts the digits before the decimal point: value = 0.d1d2... * 10^E.
     const int e = d.exp10 + 1;
     const int count = d.count;

@@ -24,8 +24,15 @@ int32_t ParseInt(std::u16string_view s);
 inline constexpr size_t kFloatRoom = 24;
 
 // Writes FloatStr(v) at out, which has room for kFloatRoom code units, and
-// returns the end of what it wrote.
+// returns the end of what it wrote; the units past the end, within the
+// room, may be overwritten. Does not allocate. Exact integer arithmetic in
+// the fixed notation's range, FormatFloatExact outside it.
 char16_t* FormatFloat(double v, char16_t* out);
+
+// FormatFloat with the digits of every value from to_chars, which rounds the
+// exact value: the slow route of the scientific range, and the oracle of the
+// fast one in the tests.
+char16_t* FormatFloatExact(double v, char16_t* out);
 
 // ToFloat(s) without the text.
 double ParseFloat(std::u16string_view s);

@@ -17,6 +17,7 @@
 
 #include "FileFixtures.h"
 #include "MyFunc.h"
+#include "NumberText.h"
 #include "TestUtil.h"
 
 using testutil::U;
@@ -227,6 +228,72 @@ TEST(myfunc, FloatStr_round_trip_all_magnitudes)
     for (int k = 0; k < 20000; ++k) {
         const uint64_t bits = (rng() & 0x800FFFFFFFFFFFFFu);
         check(std::bit_cast<double>(bits));
+    }
+}
+
+// FormatFloat's fast route for the fixed notation against the exact route
+// it stands in for, where the fast one could slip: every decade and its
+// bounds, 15-digit values that are carried to the next decade, and values
+// at and around exact ties of the 16th digit, besides random ones.
+TEST(myfunc, FormatFloat_fast_route_matches_exact)
+{
+    auto expectSame = [](double v) {
+        std::array<char16_t, jwwgaibu::kFloatRoom> fast{}, exact{};
+        const std::u16string_view f(fast.data(), static_cast<size_t>(jwwgaibu::FormatFloat(v, fast.data()) - fast.data()));
+        const std::u16string_view x(exact.data(),
+                                    static_cast<size_t>(jwwgaibu::FormatFloatExact(v, exact.data()) - exact.data()));
+        ASSERT_EQ(Utf8(std::u16string(f)), Utf8(std::u16string(x))) << std::bit_cast<uint64_t>(v);
+    };
+    auto around = [&expectSame](double v, int steps) {
+        for (int k = 0; k < steps; ++k) {
+            v = std::nextafter(v, 0.0);
+        }
+        for (int k = 0; k <= 2 * steps; ++k) {
+            expectSame(v);
+            expectSame(-v);
+            v = std::nextafter(v, std::numeric_limits<double>::infinity());
+        }
+    };
+    std::mt19937_64 rng(0x46617374u);
+    for (int e = -6; e <= 16; ++e) {
+        const double p = std::pow(10.0, e);
+        around(p, 4);
+        around(p * (1 - 5e-16), 4); // rounds up to the power
+        for (int k = 0; k < 20000; ++k)
+            expectSame(p * std::uniform_real_distribution<double>(1, 10)(rng));
+    }
+    // 16 significant digits ending in 5, read to the nearest double: the tie
+    // itself where a double holds it, else the doubles on either side.
+    for (int k = 0; k < 40000; ++k) {
+        const uint64_t digits = 100000000000000u + rng() % 900000000000000u;
+        const int exp10 = static_cast<int>(rng() % 21) - 6;
+        const std::string text = std::to_string(digits) + "5e" + std::to_string(exp10 - 15);
+        double tie = 0;
+        std::from_chars(text.data(), text.data() + text.size(), tie);
+        around(tie, 2);
+    }
+    // Exact ties: i + f / 2^k with 16 - k digits in i and f odd has 16
+    // significant digits, the last a 5; below 1, f / 2^(16 + z) does, for
+    // z zeros after the point.
+    for (int k = 1; k <= 15; ++k) {
+        const auto low = static_cast<uint64_t>(std::pow(10.0, 15 - k));
+        for (int n = 0; n < 2000; ++n) {
+            const uint64_t whole = low + rng() % (9 * low);
+            const uint64_t odd = (rng() % (uint64_t{1} << k)) | 1;
+            expectSame(static_cast<double>(whole) + std::ldexp(static_cast<double>(odd), -k));
+        }
+    }
+    for (int z = 0; z <= 3; ++z) {
+        const double scale = std::ldexp(1.0, 16 + z);
+        const auto low = static_cast<uint64_t>(std::ceil(scale / std::pow(10.0, z + 1)));
+        const auto high = static_cast<uint64_t>(scale / std::pow(10.0, z));
+        for (int n = 0; n < 2000; ++n)
+            expectSame(static_cast<double>((low + rng() % (high - low)) | 1) / scale);
+    }
+    for (int k = 0; k < 200000; ++k) {
+        const double v = std::bit_cast<double>(rng());
+        if (std::isfinite(v))
+            expectSame(v);
     }
 }
 
