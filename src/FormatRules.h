@@ -182,6 +182,21 @@ inline bool IsTextKind(int32_t mjs)
     return InRange(mjs, 0, 10);
 }
 
+// A text kind outside 0..10 stands for the host's current kind; when that is
+// the free kind, the host's free sizes and colour come with it.
+inline void HostKindOutsideRange(const TJGdata& d, int32_t& mjs, double& mw, double& mh, double& md, int32_t& col)
+{
+    if (IsTextKind(mjs))
+        return;
+    mjs = d.CurMjs;
+    if (d.CurMjs == 0) {
+        mw = d.CurMjsW;
+        mh = d.CurMjsH;
+        md = d.CurMjsD;
+        col = d.CurMjsC;
+    }
+}
+
 // A text code outside 0..8 counts as 0.
 inline int32_t ValidTextCode(int32_t mbs)
 {

@@ -134,15 +134,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 {
     if (mode == 1)
         col = ConvCol(col);
-    if (!IsTextKind(mjs)) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    HostKindOutsideRange(*this, mjs, mw, mh, md, col);
     // Only the free kind 0 carries its sizes on the line; sizes that are no
     // numbers keep what was written.
     if (mjs == 0 && !AllFinite({mw, mh, md}))

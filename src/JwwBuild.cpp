@@ -134,15 +134,7 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 {
     if (mode == 1)
         col = ConvCol(col);
-    if (!IsTextKind(mjs)) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    HostKindOutsideRange(*this, mjs, mw, mh, md, col);
     // Sizes that are no numbers keep what was set.
     if (!AllFinite({mw, mh, md}))
         return;
@@ -356,10 +348,9 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4)
 {
-    if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4}))
-        return;
     const auto triangle = [this](TCorner a, TCorner b, TCorner c) { A_Solid3(a.x, a.y, b.x, b.y, c.x, c.y); };
-    if (ReduceSolid4({{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}}, triangle))
+    if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})
+        || ReduceSolid4({{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}}, triangle))
         return;
     TJwwEntSld4 rec;
     MakeEntAttr(rec.att);

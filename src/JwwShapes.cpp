@@ -99,9 +99,8 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2,
     if (!AllFinite({x1, y1, x2, y2, x3, y3, x4, y4}))
         return;
     const auto triangle = [this](TCorner a, TCorner b, TCorner c) { S_Solid3(a.x, a.y, b.x, b.y, c.x, c.y); };
-    if (ReduceSolid4({{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}}, triangle))
-        return;
-    SendMem(NumberLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    if (!ReduceSolid4({{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}}, triangle))
+        SendMem(NumberLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)

@@ -88,12 +88,7 @@ private:
     {
         if (cache_.empty())
             cache_.resize(0x10000);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        const auto* end = p + bytes.size();
-        while (p < end) {
-            p = CopyAscii(p, end, out);
-            if (p == end)
-                break;
+        return DecodeByRuns(bytes, out, [this](const unsigned char* p, const unsigned char* end, char16_t*& o) {
             // A lead byte takes the byte after it, whatever it is, as the
             // code page does; but not a NUL, CR or LF: a broken character
             // must not swallow a line end. Then, as at the very end, the
@@ -111,10 +106,9 @@ private:
             char16_t c = cache_[key];
             if (c == 0)
                 c = Ask(key, size, p);
-            *out++ = c;
-            p += size;
-        }
-        return out;
+            *o++ = c;
+            return p + size;
+        });
     }
 
     // Asks the code page for the character of size bytes at p and

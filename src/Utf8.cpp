@@ -5,20 +5,14 @@ namespace jwwgaibu {
 
 char16_t* DecodeUtf8(std::string_view bytes, char16_t* out)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        p = CopyAscii(p, end, out);
-        if (p == end)
-            break;
+    return DecodeByRuns(bytes, out, [](const unsigned char* p, const unsigned char* end, char16_t*& o) {
         const Utf8Sequence s = Utf8SequenceAt(p, end);
-        p += s.length;
         if (s.valid)
-            out = PutUtf16(s.cp, out);
+            o = PutUtf16(s.cp, o);
         else
-            *out++ = kReplacement;
-    }
-    return out;
+            *o++ = kReplacement;
+        return p + s.length;
+    });
 }
 
 std::u16string Utf8ToUtf16(std::string_view bytes)

@@ -121,6 +121,21 @@ inline const unsigned char* CopyAscii(const unsigned char* p, const unsigned cha
     return p;
 }
 
+// Walks bytes into out: each run of ASCII as it stands, every other character
+// through step(p, end, out), which writes it and returns where it ends.
+template <typename Step>
+char16_t* DecodeByRuns(std::string_view bytes, char16_t* out, Step&& step)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        p = CopyAscii(p, end, out);
+        if (p != end)
+            p = step(p, end, out);
+    }
+    return out;
+}
+
 // Appends the run of ASCII code units at text[i] and returns where the run
 // ends. Four units go at a time while all four are ASCII.
 inline size_t AppendAscii(std::u16string_view text, size_t i, std::string& out)
