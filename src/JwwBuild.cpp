@@ -3,7 +3,6 @@
 #include "JwwGaibu.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 #include "FormatRules.h"

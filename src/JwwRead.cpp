@@ -914,7 +914,7 @@ public:
         size_t k = 0;
         ForEachEntityList(d_, [&](auto& list, int32_t count) {
             lengths_[k] = list.size();
-            counts_[k] = static_cast<size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(list.size())));
+            counts_[k] = jwwgaibu::ValidCount(list, count);
             ++k;
         });
         TLongLists aside;

@@ -4,7 +4,6 @@
 #include "JwwGaibu.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 #include "CommandLine.h"
