@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Utf8.h"
+
 namespace forms {
 
 // The sender of every event.
@@ -249,8 +251,9 @@ std::u16string_view PathDelimiters();
 std::u16string ExceptionText(const std::exception_ptr& error);
 
 // Conversions for the byte strings of the platform (arguments, paths,
-// messages). Invalid UTF-8 and lone surrogates become U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view s);
-std::string Utf16ToUtf8(std::u16string_view s);
+// messages): the library's codec. Invalid UTF-8 and lone surrogates become
+// U+FFFD.
+using jwwgaibu::Utf16ToUtf8;
+using jwwgaibu::Utf8ToUtf16;
 
 } // namespace forms

@@ -1,12 +1,11 @@
 // How a command line of the exchange file is put together: numbers joined by
-// single blanks after a key, texts kept to one line, and the tests that drop
-// a shape: degenerate below the tolerance, or not a finite number.
+// single blanks after a key, an integer code after them. What may go on a
+// line at all is in FormatRules.h.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -17,9 +16,6 @@
 #include "NumberText.h"
 
 namespace jwwgaibu {
-
-// Coinciding points and zero sizes of the shape commands.
-inline constexpr double kTolerance = 1e-10;
 
 // Room for one number and its blank.
 inline constexpr size_t kNumberRoom = kFloatRoom + 1;
@@ -66,28 +62,6 @@ inline std::u16string NumberLine(std::u16string_view key, std::initializer_list<
     for (const char* d = digits.data(); d != end; ++d)
         *p++ = static_cast<char16_t>(*d);
     return NumberLine(key, values, std::u16string_view(tail.data(), static_cast<size_t>(p - tail.data())));
-}
-
-// Every value is a finite number: the host cannot read "INF" or "NAN" as
-// one, so a command given any other writes nothing.
-inline bool AllFinite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-// A text as one line of the file: a CR or LF inside it would end the command
-// and make the rest a record of its own, so each is written as a blank.
-inline std::u16string OneLine(std::u16string_view text)
-{
-    std::u16string line(text);
-    std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
-    return line;
-}
-
-// Both coordinates differ by less than the tolerance.
-inline bool Coincide(double x1, double y1, double x2, double y2)
-{
-    return std::fabs(x2 - x1) < kTolerance && std::fabs(y2 - y1) < kTolerance;
 }
 
 } // namespace jwwgaibu

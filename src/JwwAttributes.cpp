@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "CommandLine.h"
+#include "FormatRules.h"
 #include "MyFunc.h"
 
-using jwwgaibu::NumberLine;
+using namespace jwwgaibu;
 
 namespace {
 
@@ -44,12 +45,6 @@ std::u16string HexLine(std::u16string_view key, int32_t v)
 int32_t WrapAdd(int32_t v, int32_t by)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(by));
-}
-
-// An RGB component outside 0..255 counts as 0.
-int32_t Component(int32_t v)
-{
-    return v < 0 || v > 255 ? 0 : v;
 }
 
 // The mark lines, by bit 1, 2, 4, 8, 16.
@@ -125,10 +120,9 @@ void TJGdata::S_Wid(int32_t wid)
     // Without a width record the host has no width to keep.
     if (!WidF)
         return;
-    if (wid == -1)
+    if (wid == kCurrentWidth)
         wid = CurWid;
-    if (wid < 0 || wid > 30000)
-        wid = 0;
+    wid = ValidWidth(wid);
     if (!w_FlgWid && wid == w_Wid)
         return;
     SendMem(DecimalLine(u"lw", wid));
@@ -140,18 +134,10 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 {
     if (mode == 1)
         col = ConvCol(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    HostKindOutsideRange(*this, mjs, mw, mh, md, col);
     // Only the free kind 0 carries its sizes on the line; sizes that are no
     // numbers keep what was written.
-    if (mjs == 0 && !jwwgaibu::AllFinite({mw, mh, md}))
+    if (mjs == 0 && !AllFinite({mw, mh, md}))
         return;
     const bool freeChanged =
         mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
@@ -172,8 +158,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 
 void TJGdata::S_Mbs(int32_t mbs)
 {
-    if (mbs < 0 || mbs > 8)
-        mbs = 0;
+    mbs = ValidTextCode(mbs);
     if (!w_FlgMbs && mbs == w_Mbs)
         return;
     SendMem(DecimalLine(u"cc", mbs));
@@ -183,7 +168,7 @@ void TJGdata::S_Mbs(int32_t mbs)
 
 void TJGdata::S_Font(const std::u16string& fnt)
 {
-    const std::u16string font = jwwgaibu::OneLine(fnt.empty() || fnt == u"<>" ? CurFont : fnt);
+    const std::u16string font = OneLine(fnt.empty() || fnt == u"<>" ? CurFont : fnt);
     if (!w_FlgFont && font == w_Font)
         return;
     SendMem(u"cn\"$" + font);
@@ -204,8 +189,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode)
 
 void TJGdata::S_SCol(int32_t col)
 {
-    if (col < 0 || col > 16777215)
-        col = 0;
+    col = ValidRgb(col);
     // The solid colour is colour 10 with a value: a plain colour written
     // since means the value must be written again.
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol)
@@ -220,7 +204,7 @@ void TJGdata::S_SCol(int32_t col)
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b)
 {
     // The same line as S_SCol, so the same test and the same record.
-    S_SCol(MakeRGB(Component(r), Component(g), Component(b)));
+    S_SCol(MakeRGB(ValidComponent(r), ValidComponent(g), ValidComponent(b)));
 }
 
 void TJGdata::S_Attr(int32_t att)

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "CommandLine.h"
+#include "FormatRules.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
 #include "TextFile.h"

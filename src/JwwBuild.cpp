@@ -3,34 +3,15 @@
 #include "JwwGaibu.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
-#include "CommandLine.h"
+#include "FormatRules.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
 
-using jwwgaibu::AllFinite;
-using jwwgaibu::AppendSlot;
-using jwwgaibu::ClampCount;
+using namespace jwwgaibu;
 
 namespace {
-
-// Kind codes of the order list.
-enum Kind : int32_t {
-    kLine = 1, kCircle, kArc, kText, kPnt, kMark, kDim,
-    kSld2 = 9, kSld3, kSld4, kSldC, kSldE, kSldO, kSldG
-};
-
-// Below this two coordinates coincide and a size counts as missing.
-constexpr double kEps = 1e-10;
-constexpr int32_t kMaxWidth = 30000;
-constexpr int32_t kMaxTextCode = 8;
-constexpr int32_t kMaxTextKind = 10;
-constexpr int32_t kMaxTextNo = 9;
-constexpr int32_t kMaxRgb = 16777215;
-constexpr int32_t kCurrentWidth = -1;
-constexpr int32_t kDefaultMarkCode = -3;
 
 struct Rgb {
     int32_t r, g, b;
@@ -69,48 +50,6 @@ constexpr std::array<Rgb, 16> kExtendedColours{{
     {192, 192, 192}, // 115
     {128, 128, 128}, // 116
 }};
-
-bool InRange(int32_t v, int32_t lo, int32_t hi)
-{
-    return v >= lo && v <= hi;
-}
-
-bool IsZero(double v)
-{
-    return std::fabs(v) <= kEps;
-}
-
-bool Coincide(double x1, double y1, double x2, double y2)
-{
-    return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
-}
-
-// The refusals of the round solids of the "so" and "sg" records.
-bool IsRingSolid(double ar, double ah, double ari)
-{
-    return ar > kEps && ari > kEps && ari < ar - kEps && !IsZero(ah);
-}
-
-// Text kind, code, sizes and colour from the working state, as the reader
-// gives them to a text record.
-void StyleText(TJwwEntText& t, int32_t mbs, int32_t mjs, const std::array<TJwwMojisyu, 11>& kinds,
-               double mw, double mh, double md, int32_t col)
-{
-    t.cc = mbs;
-    t.cn = mjs;
-    if (InRange(mjs, 1, kMaxTextKind)) {
-        const TJwwMojisyu& k = kinds[static_cast<size_t>(mjs)];
-        t.mw = k.mw;
-        t.mh = k.mh;
-        t.md = k.md;
-        t.att.Col = k.mc;
-    } else {
-        t.mw = mw;
-        t.mh = mh;
-        t.md = md;
-        t.att.Col = col;
-    }
-}
 
 // The fields of a round solid in the order of its record.
 TJwwEntSldC RoundSolid(int32_t color, double ax, double ay, double ar, double ah, double aka,
@@ -187,26 +126,14 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode)
 
 void TJGdata::A_Wid(int32_t wid)
 {
-    if (wid == kCurrentWidth)
-        wid = CurWid;
-    if (!InRange(wid, 0, kMaxWidth))
-        wid = 0;
-    w_Wid = wid;
+    w_Wid = ValidWidth(wid == kCurrentWidth ? CurWid : wid);
 }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode)
 {
     if (mode == 1)
         col = ConvCol(col);
-    if (!InRange(mjs, 0, kMaxTextKind)) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    HostKindOutsideRange(*this, mjs, mw, mh, md, col);
     // Sizes that are no numbers keep what was set.
     if (!AllFinite({mw, mh, md}))
         return;
@@ -220,7 +147,7 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 
 void TJGdata::A_Mbs(int32_t mbs)
 {
-    w_Mbs = InRange(mbs, 0, kMaxTextCode) ? mbs : 0;
+    w_Mbs = ValidTextCode(mbs);
 }
 
 void TJGdata::A_Font(const std::u16string& fnt)
@@ -238,16 +165,13 @@ void TJGdata::A_PCol(int32_t col, int32_t mode)
 
 void TJGdata::A_SCol(int32_t col)
 {
-    if (!InRange(col, 0, kMaxRgb))
-        col = 0;
-    w_SlCol = col;
-    aSCol = col;
+    w_SlCol = ValidRgb(col);
+    aSCol = w_SlCol;
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b)
 {
-    const auto part = [](int32_t v) { return InRange(v, 0, 255) ? v : 0; };
-    const int32_t v = MakeRGB(part(r), part(g), part(b));
+    const int32_t v = MakeRGB(ValidComponent(r), ValidComponent(g), ValidComponent(b));
     w_SlCol = v;
     aSCol = v;
 }
@@ -276,8 +200,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2)
     rec.y1 = ay1;
     rec.x2 = ax2;
     rec.y2 = ay2;
-    AddEntNo(kLine, ClampCount(EntLine, EntLineN));
-    AppendSlot(EntLine, EntLineN) = rec;
+    AppendEntity(kJwwLine, EntLine, EntLineN) = rec;
 }
 
 void TJGdata::A_Ten(double ax, double ay)
@@ -289,8 +212,7 @@ void TJGdata::A_Ten(double ax, double ay)
     rec.att.Col = w_PtCol;
     rec.px = ax;
     rec.py = ay;
-    AddEntNo(kPnt, ClampCount(EntPnt, EntPntN));
-    AppendSlot(EntPnt, EntPntN) = rec;
+    AppendEntity(kJwwPoint, EntPnt, EntPntN) = rec;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod)
@@ -302,33 +224,31 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
     rec.att.Col = w_PtCol;
     rec.px = ax;
     rec.py = ay;
-    rec.bai = IsZero(abai) ? 1.0 : abai;
+    rec.bai = MarkScale(abai);
     rec.ang = aang;
-    rec.cod = InRange(acod, -7, 11) ? acod : kDefaultMarkCode;
-    AddEntNo(kMark, ClampCount(EntMark, EntMarkN));
-    AppendSlot(EntMark, EntMarkN) = rec;
+    rec.cod = ValidMarkCode(acod);
+    AppendEntity(kJwwMark, EntMark, EntMarkN) = rec;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar)
 {
     if (!AllFinite({ax, ay, ar}))
         return;
-    if (ar <= kEps)
+    if (!Positive(ar))
         return;
     TJwwEntCircle rec;
     MakeEntAttr(rec.att);
     rec.cx = ax;
     rec.cy = ay;
     rec.cr = ar;
-    AddEntNo(kCircle, ClampCount(EntCirc, EntCircN));
-    AppendSlot(EntCirc, EntCircN) = rec;
+    AppendEntity(kJwwCircle, EntCirc, EntCircN) = rec;
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka)
 {
     if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}))
         return;
-    if (ar <= kEps)
+    if (!Positive(ar))
         return;
     TJwwEntArc rec;
     MakeEntAttr(rec.att);
@@ -339,23 +259,18 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     rec.ea = aea;
     rec.he = IsZero(ah) ? 1.0 : ah;
     rec.ka = aka;
-    AddEntNo(kArc, ClampCount(EntArc, EntArcN));
-    AppendSlot(EntArc, EntArcN) = rec;
+    AppendEntity(kJwwArc, EntArc, EntArcN) = rec;
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am)
 {
     if (!AllFinite({ax1, ay1, ax2, ay2}))
         return;
-    if (!InRange(ano, 0, kMaxTextNo))
-        ano = 0;
-    if (IsZero(ax2) && IsZero(ay2))
-        return;
-    if (StripBlanks(am).empty())
+    if (NoDirection(ax2, ay2) || IsBlank(am))
         return;
     TJwwEntText rec;
     MakeEntAttr(rec.att);
-    rec.no = ano;
+    rec.no = ValidTextNo(ano);
     StyleText(rec, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
     rec.x1 = ax1;
     rec.y1 = ay1;
@@ -363,8 +278,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     rec.y2 = ay2;
     rec.fo = w_Font;
     rec.st = am;
-    AddEntNo(kText, ClampCount(EntText, EntTextN));
-    AppendSlot(EntText, EntTextN) = rec;
+    AppendEntity(kJwwText, EntText, EntTextN) = rec;
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
@@ -374,17 +288,8 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
         return;
     if (Coincide(lx1, ly1, lx2, ly2))
         return;
-    if (IsZero(tx2) && IsZero(ty2))
+    if (NoDirection(tx2, ty2))
         return;
-    std::u16string text = m;
-    if (StripBlanks(m).empty()) {
-        // The measured length, rounded to the tolerance so that floating noise
-        // does not reach the text; a length too large for the quotient stays
-        // as it is, as S_Dim writes it.
-        const double d = Distance2P(lx1, ly1, lx2, ly2);
-        const double steps = std::trunc(d / kEps + 0.5);
-        text = FloatStr(std::isfinite(steps) ? steps * kEps : d);
-    }
     TJwwEntDim rec;
     MakeEntAttr(rec.att);
     MakeEntAttr(rec.lin.att);
@@ -394,16 +299,15 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
     rec.lin.x2 = lx2;
     rec.lin.y2 = ly2;
     MakeEntAttr(rec.txt.att);
-    rec.txt.no = 2; // the kind written as "cs", the text of a dimension
+    rec.txt.no = kDimensionText;
     StyleText(rec.txt, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
     rec.txt.x1 = tx1;
     rec.txt.y1 = ty1;
     rec.txt.x2 = tx2;
     rec.txt.y2 = ty2;
     rec.txt.fo = w_Font;
-    rec.txt.st = text;
-    AddEntNo(kDim, ClampCount(EntDim, EntDimN));
-    AppendSlot(EntDim, EntDimN) = rec;
+    rec.txt.st = IsBlank(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : m;
+    AppendEntity(kJwwDim, EntDim, EntDimN) = rec;
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2)
@@ -419,8 +323,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2)
     rec.y1 = ay1;
     rec.x2 = ax2;
     rec.y2 = ay2;
-    AddEntNo(kSld2, ClampCount(EntSld2, EntSld2N));
-    AppendSlot(EntSld2, EntSld2N) = rec;
+    AppendEntity(kJwwSolid2, EntSld2, EntSld2N) = rec;
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3)
@@ -438,29 +341,16 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
     rec.y2 = ay2;
     rec.x3 = ax3;
     rec.y3 = ay3;
-    AddEntNo(kSld3, ClampCount(EntSld3, EntSld3N));
-    AppendSlot(EntSld3, EntSld3N) = rec;
+    AppendEntity(kJwwSolid3, EntSld3, EntSld3N) = rec;
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4)
 {
-    if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4}))
+    const auto triangle = [this](TCorner a, TCorner b, TCorner c) { A_Solid3(a.x, a.y, b.x, b.y, c.x, c.y); };
+    if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})
+        || ReduceSolid4({{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}}, triangle))
         return;
-    // Two neighbouring corners in one place leave a triangle; diagonal corners
-    // in one place leave no area.
-    if (Coincide(ax1, ay1, ax2, ay2))
-        return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    if (Coincide(ax1, ay1, ax3, ay3))
-        return;
-    if (Coincide(ax1, ay1, ax4, ay4))
-        return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    if (Coincide(ax2, ay2, ax3, ay3))
-        return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    if (Coincide(ax2, ay2, ax4, ay4))
-        return;
-    if (Coincide(ax3, ay3, ax4, ay4))
-        return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
     TJwwEntSld4 rec;
     MakeEntAttr(rec.att);
     rec.Color = w_SlCol;
@@ -472,56 +362,49 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
     rec.y3 = ay3;
     rec.x4 = ax4;
     rec.y4 = ay4;
-    AddEntNo(kSld4, ClampCount(EntSld4, EntSld4N));
-    AppendSlot(EntSld4, EntSld4N) = rec;
+    AppendEntity(kJwwSolid4, EntSld4, EntSld4N) = rec;
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
     if (!AllFinite({ax, ay, ar, ah, aka, asa, ada}))
         return;
-    const bool codeKnown = acod == 100 || acod == 5 || acod == 0 || acod == -1;
-    if (ar <= kEps || IsZero(ah) || !codeKnown)
+    if (!Positive(ar) || IsZero(ah) || !IsSolidCCode(acod))
         return;
     TJwwEntSldC rec = RoundSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod);
     MakeEntAttr(rec.att);
-    AddEntNo(kSldC, ClampCount(EntSldC, EntSldCN));
-    AppendSlot(EntSldC, EntSldCN) = rec;
+    AppendEntity(kJwwSolidC, EntSldC, EntSldCN) = rec;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
     if (!AllFinite({ax, ay, ar, ah, aka, asa, ada}))
         return;
-    const bool codeKnown = acod == 100 || acod == 0;
-    if (ar <= kEps || IsZero(ah) || !codeKnown)
+    if (!Positive(ar) || IsZero(ah) || !IsSolidECode(acod))
         return;
     TJwwEntSldC rec = RoundSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod);
     MakeEntAttr(rec.att);
-    AddEntNo(kSldE, ClampCount(EntSldE, EntSldEN));
-    AppendSlot(EntSldE, EntSldEN) = rec;
+    AppendEntity(kJwwSolidE, EntSldE, EntSldEN) = rec;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
     if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari}))
         return;
-    if (!IsRingSolid(ar, ah, ari))
+    if (!RingDrawable(ar, ah, ari))
         return;
     TJwwEntSldD rec = RingSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari);
     MakeEntAttr(rec.att);
-    AddEntNo(kSldO, ClampCount(EntSldO, EntSldON));
-    AppendSlot(EntSldO, EntSldON) = rec;
+    AppendEntity(kJwwSolidO, EntSldO, EntSldON) = rec;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
     if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari}))
         return;
-    if (!IsRingSolid(ar, ah, ari))
+    if (!RingDrawable(ar, ah, ari))
         return;
     TJwwEntSldD rec = RingSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari);
     MakeEntAttr(rec.att);
-    AddEntNo(kSldG, ClampCount(EntSldG, EntSldGN));
-    AppendSlot(EntSldG, EntSldGN) = rec;
+    AppendEntity(kJwwSolidG, EntSldG, EntSldGN) = rec;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CommandLine.h"
+#include "FormatRules.h"
 #include "ListGrowth.h"
 
 using jwwgaibu::AllFinite;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "FormatRules.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
 #include "NumberText.h"
@@ -23,7 +24,6 @@
 #include "TextFile.h"
 #include "Tokenizer.h"
 
-using jwwgaibu::AppendSlot;
 using jwwgaibu::TTokenizer;
 
 namespace {
@@ -109,8 +109,9 @@ private:
     // The name of an "lgn" or "lyn" record: its tokens joined by one blank.
     std::u16string Name() const;
 
+    // The slot of one more entity of kind, stamped with the working attributes.
     template <typename T>
-    T& Append(int32_t code, std::vector<T>& list, int32_t& count);
+    T& NewEntity(int32_t kind, std::vector<T>& list, int32_t& count);
     void FillText(TJwwEntText& e, int32_t no);
     template <typename T>
     void FillCircularSolid(T& e);
@@ -215,14 +216,8 @@ constexpr bool AlternativesShareTheFirstCharacter()
 }
 static_assert(AlternativesShareTheFirstCharacter());
 
-// The text kind of the "cs" key in row 31: the kind of a dimension's text.
-constexpr int32_t kDimensionText = 2;
-
-// Kind codes of the order list.
-enum TKind : int32_t {
-    kLine = 1, kCircle, kArc, kText, kPoint, kMark, kDim, kBlock,
-    kSolid2, kSolid3, kSolid4, kSolidC, kSolidE, kSolidO, kSolidG,
-};
+// The text kind of the "cs" key in row 31 is the kind of a dimension's text.
+static_assert(jwwgaibu::kDimensionText == 2);
 
 // The rows that can take a record by the first character of its t0: each
 // row whose key begins with that character, and every row whose test looks
@@ -300,16 +295,6 @@ void Store(std::vector<T>& table, int64_t i, T value)
         table[static_cast<size_t>(i)] = std::move(value);
 }
 
-// Grows a list the way AppendSlot would, before any count moves, so that a
-// failed allocation leaves every count matching its list.
-template <typename T>
-void MakeRoom(std::vector<T>& list, int32_t count)
-{
-    const auto room = static_cast<size_t>(count) + 1000;
-    if (count % 1000 == 0 && list.size() < room)
-        list.resize(room);
-}
-
 struct TSuffix {
     std::u16string_view text;
     int32_t sta;
@@ -350,7 +335,7 @@ int32_t TJwwReader::KeyDigit() const
     std::u16string digit(1, u'$');
     digit += CharAt(t_[0], 2);
     const int32_t b = ToInt(digit);
-    return b >= 0 && b <= 15 ? b : 0;
+    return jwwgaibu::IsLayerNumber(b) ? b : 0;
 }
 
 std::u16string TJwwReader::Name() const
@@ -364,12 +349,9 @@ std::u16string TJwwReader::Name() const
 }
 
 template <typename T>
-T& TJwwReader::Append(int32_t code, std::vector<T>& list, int32_t& count)
+T& TJwwReader::NewEntity(int32_t kind, std::vector<T>& list, int32_t& count)
 {
-    MakeRoom(d_.EntNo, jwwgaibu::ClampCount(d_.EntNo, d_.EntN));
-    MakeRoom(list, jwwgaibu::ClampCount(list, count));
-    d_.AddEntNo(code, count);
-    T& e = AppendSlot(list, count);
+    T& e = d_.AppendEntity(kind, list, count);
     d_.MakeEntAttr(e.att);
     return e;
 }
@@ -556,7 +538,7 @@ void TJwwReader::TextCode(int32_t)
 {
     // One character only: "cc12" is code 1.
     const int32_t b = ToInt(CharAt(t_[0], 2));
-    d_.w_Mbs = b >= 0 && b <= 8 ? b : 0;
+    d_.w_Mbs = jwwgaibu::ValidTextCode(b);
     d_.w_CrvFl = false;
 }
 
@@ -631,7 +613,7 @@ void TJwwReader::NextPointNo(int32_t)
 
 void TJwwReader::Circle(int32_t)
 {
-    auto& e = Append(kCircle, d_.EntCirc, d_.EntCircN);
+    auto& e = NewEntity(kJwwCircle, d_.EntCirc, d_.EntCircN);
     e.cx = Float(1);
     e.cy = Float(2);
     e.cr = Float(3);
@@ -640,7 +622,7 @@ void TJwwReader::Circle(int32_t)
 
 void TJwwReader::Arc(int32_t)
 {
-    auto& e = Append(kArc, d_.EntArc, d_.EntArcN);
+    auto& e = NewEntity(kJwwArc, d_.EntArc, d_.EntArcN);
     e.cx = Float(1);
     e.cy = Float(2);
     e.cr = Float(3);
@@ -655,20 +637,7 @@ void TJwwReader::FillText(TJwwEntText& e, int32_t no)
 {
     d_.MakeEntAttr(e.att);
     e.no = no;
-    e.cc = d_.w_Mbs;
-    e.cn = d_.w_Mjs;
-    if (e.cn >= 1 && e.cn <= 10) {
-        const TJwwMojisyu& m = d_.Mojisyu[static_cast<size_t>(e.cn)];
-        e.mw = m.mw;
-        e.mh = m.mh;
-        e.md = m.md;
-        e.att.Col = m.mc;
-    } else {
-        e.mw = d_.w_MjsW;
-        e.mh = d_.w_MjsH;
-        e.md = d_.w_MjsD;
-        e.att.Col = d_.w_MjsC;
-    }
+    jwwgaibu::StyleText(e, d_.w_Mbs, d_.w_Mjs, d_.Mojisyu, d_.w_MjsW, d_.w_MjsH, d_.w_MjsD, d_.w_MjsC);
     e.x1 = Float(1);
     e.y1 = Float(2);
     e.x2 = Float(3);
@@ -679,21 +648,21 @@ void TJwwReader::FillText(TJwwEntText& e, int32_t no)
 
 void TJwwReader::Text(int32_t alt)
 {
-    if (d_.w_DimFl && alt == kDimensionText) {
+    if (d_.w_DimFl && alt == jwwgaibu::kDimensionText) {
         // The text of a dimension: the line read after "msg" becomes its line.
-        auto& e = Append(kDim, d_.EntDim, d_.EntDimN);
+        auto& e = NewEntity(kJwwDim, d_.EntDim, d_.EntDimN);
         e.lin = d_.EntSunLine;
         e.lin.CrvNo = 0;
-        FillText(e.txt, kDimensionText);
+        FillText(e.txt, jwwgaibu::kDimensionText);
     } else {
-        FillText(Append(kText, d_.EntText, d_.EntTextN), alt);
+        FillText(NewEntity(kJwwText, d_.EntText, d_.EntTextN), alt);
     }
     EndEntity();
 }
 
 void TJwwReader::Point(int32_t)
 {
-    auto& e = Append(kPoint, d_.EntPnt, d_.EntPntN);
+    auto& e = NewEntity(kJwwPoint, d_.EntPnt, d_.EntPntN);
     e.att.Col = d_.w_PtCol;
     e.px = Float(1);
     e.py = Float(2);
@@ -702,7 +671,7 @@ void TJwwReader::Point(int32_t)
 
 void TJwwReader::Mark(int32_t)
 {
-    auto& e = Append(kMark, d_.EntMark, d_.EntMarkN);
+    auto& e = NewEntity(kJwwMark, d_.EntMark, d_.EntMarkN);
     e.att.Col = d_.w_PtCol;
     e.px = Float(1);
     e.py = Float(2);
@@ -714,7 +683,7 @@ void TJwwReader::Mark(int32_t)
 
 void TJwwReader::Block(int32_t)
 {
-    auto& e = Append(kBlock, d_.EntBlk, d_.EntBlkN);
+    auto& e = NewEntity(kJwwBlock, d_.EntBlk, d_.EntBlkN);
     e.px = Float(1);
     e.py = Float(2);
     e.nam = t_.View(3);
@@ -723,7 +692,7 @@ void TJwwReader::Block(int32_t)
 
 void TJwwReader::AddSolid2(TPoint p1, TPoint p2)
 {
-    auto& e = Append(kSolid2, d_.EntSld2, d_.EntSld2N);
+    auto& e = NewEntity(kJwwSolid2, d_.EntSld2, d_.EntSld2N);
     e.Color = d_.w_SlCol;
     e.x1 = p1.x;
     e.y1 = p1.y;
@@ -733,7 +702,7 @@ void TJwwReader::AddSolid2(TPoint p1, TPoint p2)
 
 void TJwwReader::AddSolid3(TPoint p1, TPoint p2, TPoint p3)
 {
-    auto& e = Append(kSolid3, d_.EntSld3, d_.EntSld3N);
+    auto& e = NewEntity(kJwwSolid3, d_.EntSld3, d_.EntSld3N);
     e.Color = d_.w_SlCol;
     e.x1 = p1.x;
     e.y1 = p1.y;
@@ -745,7 +714,7 @@ void TJwwReader::AddSolid3(TPoint p1, TPoint p2, TPoint p3)
 
 void TJwwReader::AddSolid4(TPoint p1, TPoint p2, TPoint p3, TPoint p4)
 {
-    auto& e = Append(kSolid4, d_.EntSld4, d_.EntSld4N);
+    auto& e = NewEntity(kJwwSolid4, d_.EntSld4, d_.EntSld4N);
     e.Color = d_.w_SlCol;
     e.x1 = p1.x;
     e.y1 = p1.y;
@@ -812,7 +781,7 @@ void TJwwReader::FillCircularSolid(T& e)
 
 void TJwwReader::SolidC(int32_t)
 {
-    auto& e = Append(kSolidC, d_.EntSldC, d_.EntSldCN);
+    auto& e = NewEntity(kJwwSolidC, d_.EntSldC, d_.EntSldCN);
     FillCircularSolid(e);
     e.fl = Int(8);
     EndEntity();
@@ -820,7 +789,7 @@ void TJwwReader::SolidC(int32_t)
 
 void TJwwReader::SolidE(int32_t)
 {
-    auto& e = Append(kSolidE, d_.EntSldE, d_.EntSldEN);
+    auto& e = NewEntity(kJwwSolidE, d_.EntSldE, d_.EntSldEN);
     FillCircularSolid(e);
     e.fl = Int(8);
     EndEntity();
@@ -828,7 +797,7 @@ void TJwwReader::SolidE(int32_t)
 
 void TJwwReader::SolidO(int32_t)
 {
-    auto& e = Append(kSolidO, d_.EntSldO, d_.EntSldON);
+    auto& e = NewEntity(kJwwSolidO, d_.EntSldO, d_.EntSldON);
     FillCircularSolid(e);
     e.ri = Float(8);
     EndEntity();
@@ -836,7 +805,7 @@ void TJwwReader::SolidO(int32_t)
 
 void TJwwReader::SolidG(int32_t)
 {
-    auto& e = Append(kSolidG, d_.EntSldG, d_.EntSldGN);
+    auto& e = NewEntity(kJwwSolidG, d_.EntSldG, d_.EntSldGN);
     FillCircularSolid(e);
     e.ri = Float(8);
     EndEntity();
@@ -851,7 +820,7 @@ void TJwwReader::Line(int32_t)
         d_.MakeEntAttr(l->att);
         l->CrvNo = 0;
     } else {
-        l = &Append(kLine, d_.EntLine, d_.EntLineN);
+        l = &NewEntity(kJwwLine, d_.EntLine, d_.EntLineN);
         l->CrvNo = d_.w_CrvFl ? d_.w_CrvNo : 0;
     }
     l->x1 = Float(0);
@@ -945,7 +914,7 @@ public:
         size_t k = 0;
         ForEachEntityList(d_, [&](auto& list, int32_t count) {
             lengths_[k] = list.size();
-            counts_[k] = static_cast<size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(list.size())));
+            counts_[k] = jwwgaibu::ValidCount(list, count);
             ++k;
         });
         TLongLists aside;

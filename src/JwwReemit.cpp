@@ -3,21 +3,19 @@
 #include "JwwGaibu.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "FormatRules.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
 
-namespace {
+using jwwgaibu::IsLayerNumber;
 
-// Kind codes of the order list.
-enum Kind : int32_t {
-    kLine = 1, kCircle, kArc, kText, kPnt, kMark, kDim, kBlk,
-    kSld2, kSld3, kSld4, kSldC, kSldE, kSldO, kSldG
-};
+namespace {
 
 // Override value that keeps the stored attribute (a3 .. a7).
 constexpr int32_t kKeep = -1;
@@ -27,10 +25,6 @@ constexpr int32_t kSolidColour = 10;
 constexpr int32_t kEscPollEvery = 100;
 // Beyond the last position: tells S_EntLineP that no line of the block follows.
 constexpr int32_t kPastEnd = 1;
-
-struct Overrides {
-    int32_t a1, a2, a3, a4, a5, a6, a7, a8;
-};
 
 // The record at index i, or nullptr when the order list names none: a caller
 // may have edited the public lists by hand.
@@ -60,11 +54,6 @@ void ReserveCommands(TJGdata& d, int32_t n)
 int32_t Pick(int32_t value, int32_t stored)
 {
     return value == kKeep ? stored : value;
-}
-
-bool IsLayerNumber(int32_t v)
-{
-    return v >= 0 && v <= 15;
 }
 
 // Steps 1 and 2: layer group and layer; an override outside 0..15 keeps.
@@ -112,16 +101,6 @@ void SendTextStyle(TJGdata& d, const TJwwEntText& t, int32_t a6, int32_t a7)
     d.S_Font(t.fo);
 }
 
-void EmitLine(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
-{
-    const auto* rec = At(d.EntLine, d.EntLineN, i);
-    if (!rec)
-        return;
-    SendLineAttr(d, rec->att, a1, a2, a3, a4, a5);
-    d.S_Attr(rec->att.Attr);
-    d.S_Line(rec->x1, rec->y1, rec->x2, rec->y2);
-}
-
 // Curve number of the line at position k of the order list, 0 when there is
 // no line there.
 int32_t CurveAt(const TJGdata& d, int64_t k)
@@ -129,67 +108,11 @@ int32_t CurveAt(const TJGdata& d, int64_t k)
     if (k < 0 || k >= EntryCount(d))
         return 0;
     const TJwwEntNo& e = d.EntNo[static_cast<size_t>(k)];
-    if (e.yn != kLine)
+    if (e.yn != kJwwLine)
         return 0;
     const auto* rec = At(d.EntLine, d.EntLineN, e.no);
     return rec ? rec->CrvNo : 0;
 }
-
-// One line of a block: "pl" before the first line of its curve, "#" after the
-// last, which is the one whose next position pos + 1 holds no line of it.
-bool EmitLineP(TJGdata& d, int32_t i, int32_t pos, int32_t& crv,
-               int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
-{
-    const auto* rec = At(d.EntLine, d.EntLineN, i);
-    if (!rec)
-        return false;
-    SendLineAttr(d, rec->att, a1, a2, a3, a4, a5);
-    if (rec->CrvNo > 0 && rec->CrvNo != crv) {
-        d.S_PLineStart();
-        crv = rec->CrvNo;
-    }
-    d.S_Attr(rec->att.Attr);
-    d.S_Line(rec->x1, rec->y1, rec->x2, rec->y2);
-    const bool cont = crv > 0 && CurveAt(d, int64_t{pos} + 1) == crv;
-    if (!cont) {
-        if (crv > 0)
-            d.S_PLineEnd();
-        crv = 0;
-    }
-    return cont;
-}
-
-void EmitCircle(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
-{
-    const auto* rec = At(d.EntCirc, d.EntCircN, i);
-    if (!rec)
-        return;
-    SendLineAttr(d, rec->att, a1, a2, a3, a4, a5);
-    d.S_Attr(rec->att.Attr);
-    d.S_Circle(rec->cx, rec->cy, rec->cr);
-}
-
-void EmitArc(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
-{
-    const auto* rec = At(d.EntArc, d.EntArcN, i);
-    if (!rec)
-        return;
-    SendLineAttr(d, rec->att, a1, a2, a3, a4, a5);
-    d.S_Attr(rec->att.Attr);
-    d.S_Arc(rec->cx, rec->cy, rec->cr, rec->sa, rec->ea, rec->he, rec->ka);
-}
-
-void EmitText(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7)
-{
-    const auto* rec = At(d.EntText, d.EntTextN, i);
-    if (!rec)
-        return;
-    SendLayer(d, rec->att, a1, a2);
-    SendTextStyle(d, *rec, a6, a7);
-    d.S_Attr(rec->att.Attr);
-    d.S_Text(rec->no, rec->x1, rec->y1, rec->x2, rec->y2, rec->st);
-}
-
 // Steps of points and marks: layer, point colour (rule 7), width, marks.
 void SendPointAttr(TJGdata& d, const TJwwEntAttr& att, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
@@ -198,42 +121,6 @@ void SendPointAttr(TJGdata& d, const TJwwEntAttr& att, int32_t a1, int32_t a2, i
     d.S_Wid(Pick(a5, att.Wid));
     d.S_Attr(att.Attr);
 }
-
-void EmitPnt(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
-{
-    const auto* rec = At(d.EntPnt, d.EntPntN, i);
-    if (!rec)
-        return;
-    SendPointAttr(d, rec->att, a1, a2, a3, a5);
-    d.S_Ten(rec->px, rec->py);
-}
-
-void EmitMark(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
-{
-    const auto* rec = At(d.EntMark, d.EntMarkN, i);
-    if (!rec)
-        return;
-    SendPointAttr(d, rec->att, a1, a2, a3, a5);
-    d.S_Mark(rec->px, rec->py, rec->bai, rec->ang, rec->cod);
-}
-
-void EmitDim(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-             int32_t a5, int32_t a6, int32_t a7)
-{
-    const auto* rec = At(d.EntDim, d.EntDimN, i);
-    if (!rec)
-        return;
-    const TJwwEntLine& lin = rec->lin;
-    const TJwwEntText& txt = rec->txt;
-    SendLayer(d, rec->att, a1, a2);
-    d.S_Col(Pick(a3, lin.att.Col), 0);
-    d.S_Ltp(Pick(a4, lin.att.Ltp), 0);
-    d.S_Wid(Pick(a5, lin.att.Wid));
-    SendTextStyle(d, txt, a6, a7);
-    d.S_Attr(rec->att.Attr);
-    d.S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st);
-}
-
 // Steps of the solids: layer, solid colour (rule 8), the width where the
 // kind has one, marks.
 template <typename T>
@@ -250,70 +137,6 @@ const T* SendSolidAttr(TJGdata& d, const std::vector<T>& list, int32_t count, in
     d.S_Attr(rec->att.Attr);
     return rec;
 }
-
-void EmitSld2(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
-{
-    if (const auto* r = SendSolidAttr(d, d.EntSld2, d.EntSld2N, i, a1, a2, a3, a8, a5))
-        d.S_Solid2(r->x1, r->y1, r->x2, r->y2);
-}
-
-void EmitSld3(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
-{
-    if (const auto* r = SendSolidAttr(d, d.EntSld3, d.EntSld3N, i, a1, a2, a3, a8, std::nullopt))
-        d.S_Solid3(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3);
-}
-
-void EmitSld4(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
-{
-    if (const auto* r = SendSolidAttr(d, d.EntSld4, d.EntSld4N, i, a1, a2, a3, a8, std::nullopt))
-        d.S_Solid4(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3, r->x4, r->y4);
-}
-
-void EmitSldC(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
-{
-    if (const auto* r = SendSolidAttr(d, d.EntSldC, d.EntSldCN, i, a1, a2, a3, a8, std::nullopt))
-        d.S_SolidC(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
-}
-
-void EmitSldE(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
-{
-    if (const auto* r = SendSolidAttr(d, d.EntSldE, d.EntSldEN, i, a1, a2, a3, a8, a5))
-        d.S_SolidD(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
-}
-
-void EmitSldO(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
-{
-    if (const auto* r = SendSolidAttr(d, d.EntSldO, d.EntSldON, i, a1, a2, a3, a8, std::nullopt))
-        d.S_SolidO(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
-}
-
-void EmitSldG(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
-{
-    if (const auto* r = SendSolidAttr(d, d.EntSldG, d.EntSldGN, i, a1, a2, a3, a8, std::nullopt))
-        d.S_SolidG(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
-}
-
-// Every kind but the line; blocks and unknown codes write nothing.
-void EmitOther(TJGdata& d, const TJwwEntNo& e, const Overrides& o)
-{
-    switch (e.yn) {
-    case kCircle: EmitCircle(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
-    case kArc: EmitArc(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
-    case kText: EmitText(d, e.no, o.a1, o.a2, o.a6, o.a7); break;
-    case kPnt: EmitPnt(d, e.no, o.a1, o.a2, o.a3, o.a5); break;
-    case kMark: EmitMark(d, e.no, o.a1, o.a2, o.a3, o.a5); break;
-    case kDim: EmitDim(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7); break;
-    case kSld2: EmitSld2(d, e.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
-    case kSld3: EmitSld3(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    case kSld4: EmitSld4(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    case kSldC: EmitSldC(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    case kSldE: EmitSldE(d, e.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
-    case kSldO: EmitSldO(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    case kSldG: EmitSldG(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    default: break;
-    }
-}
-
 bool EscPoll(int32_t p)
 {
     return p % kEscPollEvery == 0 && EscPressed();
@@ -321,10 +144,42 @@ bool EscPoll(int32_t p)
 
 } // namespace
 
+// ---- The dispatch by kind ---------------------------------------------------
+
+const std::array<TJGdata::TReemitter, 16> TJGdata::kReemitters = {
+    nullptr, // 0: no kind
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntLine(i, o.a1, o.a2, o.a3, o.a4, o.a5); }, // kJwwLine
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntCircle(i, o.a1, o.a2, o.a3, o.a4, o.a5); }, // kJwwCircle
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntArc(i, o.a1, o.a2, o.a3, o.a4, o.a5); }, // kJwwArc
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntText(i, o.a1, o.a2, o.a6, o.a7); }, // kJwwText
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntPnt(i, o.a1, o.a2, o.a3, o.a5); }, // kJwwPoint
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntMark(i, o.a1, o.a2, o.a3, o.a5); }, // kJwwMark
+    [](TJGdata& d, int32_t i, const TOverrides& o) { // kJwwDim
+        d.S_EntDim(i, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
+    },
+    nullptr, // kJwwBlock: blocks are not re-emitted
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSld2(i, o.a1, o.a2, o.a3, o.a8, o.a5); }, // kJwwSolid2
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSld3(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolid3
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSld4(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolid4
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSldC(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolidC
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSldE(i, o.a1, o.a2, o.a3, o.a8, o.a5); }, // kJwwSolidE
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSldO(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolidO
+    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSldG(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolidG
+};
+static_assert(kJwwSolidG == 15, "one row per kind code");
+
+void TJGdata::S_EntKind(const TJwwEntNo& e, const TOverrides& o)
+{
+    if (e.yn < 0 || static_cast<size_t>(e.yn) >= kReemitters.size())
+        return;
+    if (const TReemitter emit = kReemitters[static_cast<size_t>(e.yn)])
+        emit(*this, e.no, o);
+}
+
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                        int32_t a5, int32_t a6, int32_t a7, int32_t a8)
 {
-    const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun)
         SendMem(u"bz");
     const int32_t n = EntryCount(*this);
@@ -334,11 +189,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
             StopJwwGaibu();
             break;
         }
-        const TJwwEntNo e = EntNo[static_cast<size_t>(p)];
-        if (e.yn == kLine)
-            S_EntLine(e.no, a1, a2, a3, a4, a5);
-        else
-            EmitOther(*this, e, o);
+        S_EntKind(EntNo[static_cast<size_t>(p)], o);
     }
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
@@ -350,7 +201,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                         int32_t a5, int32_t a6, int32_t a7, int32_t a8)
 {
-    const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun)
         SendMem(u"bz");
     int32_t crv = 0;
@@ -367,8 +218,8 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
             break;
         }
         const TJwwEntNo e = EntNo[static_cast<size_t>(p)];
-        if (e.yn != kLine) {
-            EmitOther(*this, e, o);
+        if (e.yn != kJwwLine) {
+            S_EntKind(e, o);
         } else if (const int32_t c = CurveAt(*this, p); c > 0) {
             highest = std::max(highest, c);
             blockPos.push_back(p);
@@ -408,79 +259,146 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
     S_Lay(CurLay);
 }
 
+// ---- The re-emitters of the kinds ----------------------------------------------
+
 void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
-    EmitLine(*this, i, a1, a2, a3, a4, a5);
+    const auto* rec = At(EntLine, EntLineN, i);
+    if (!rec)
+        return;
+    SendLineAttr(*this, rec->att, a1, a2, a3, a4, a5);
+    S_Attr(rec->att.Attr);
+    S_Line(rec->x1, rec->y1, rec->x2, rec->y2);
 }
 
+// One line of a block: "pl" before the first line of its curve, "#" after the
+// last, which is the one whose next position pos + 1 holds no line of it.
 bool TJGdata::S_EntLineP(int32_t i, int32_t pos, int32_t& crv,
                          int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
-    return EmitLineP(*this, i, pos, crv, a1, a2, a3, a4, a5);
+    const auto* rec = At(EntLine, EntLineN, i);
+    if (!rec)
+        return false;
+    SendLineAttr(*this, rec->att, a1, a2, a3, a4, a5);
+    if (rec->CrvNo > 0 && rec->CrvNo != crv) {
+        S_PLineStart();
+        crv = rec->CrvNo;
+    }
+    S_Attr(rec->att.Attr);
+    S_Line(rec->x1, rec->y1, rec->x2, rec->y2);
+    const bool cont = crv > 0 && CurveAt(*this, int64_t{pos} + 1) == crv;
+    if (!cont) {
+        if (crv > 0)
+            S_PLineEnd();
+        crv = 0;
+    }
+    return cont;
 }
 
 void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
-    EmitCircle(*this, i, a1, a2, a3, a4, a5);
+    const auto* rec = At(EntCirc, EntCircN, i);
+    if (!rec)
+        return;
+    SendLineAttr(*this, rec->att, a1, a2, a3, a4, a5);
+    S_Attr(rec->att.Attr);
+    S_Circle(rec->cx, rec->cy, rec->cr);
 }
 
 void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
-    EmitArc(*this, i, a1, a2, a3, a4, a5);
+    const auto* rec = At(EntArc, EntArcN, i);
+    if (!rec)
+        return;
+    SendLineAttr(*this, rec->att, a1, a2, a3, a4, a5);
+    S_Attr(rec->att.Attr);
+    S_Arc(rec->cx, rec->cy, rec->cr, rec->sa, rec->ea, rec->he, rec->ka);
 }
 
 void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7)
 {
-    EmitText(*this, i, a1, a2, a6, a7);
+    const auto* rec = At(EntText, EntTextN, i);
+    if (!rec)
+        return;
+    SendLayer(*this, rec->att, a1, a2);
+    SendTextStyle(*this, *rec, a6, a7);
+    S_Attr(rec->att.Attr);
+    S_Text(rec->no, rec->x1, rec->y1, rec->x2, rec->y2, rec->st);
 }
 
 void TJGdata::S_EntPnt(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
-    EmitPnt(*this, i, a1, a2, a3, a5);
+    const auto* rec = At(EntPnt, EntPntN, i);
+    if (!rec)
+        return;
+    SendPointAttr(*this, rec->att, a1, a2, a3, a5);
+    S_Ten(rec->px, rec->py);
 }
 
 void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
-    EmitMark(*this, i, a1, a2, a3, a5);
+    const auto* rec = At(EntMark, EntMarkN, i);
+    if (!rec)
+        return;
+    SendPointAttr(*this, rec->att, a1, a2, a3, a5);
+    S_Mark(rec->px, rec->py, rec->bai, rec->ang, rec->cod);
 }
 
 void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                        int32_t a5, int32_t a6, int32_t a7)
 {
-    EmitDim(*this, i, a1, a2, a3, a4, a5, a6, a7);
+    const auto* rec = At(EntDim, EntDimN, i);
+    if (!rec)
+        return;
+    const TJwwEntLine& lin = rec->lin;
+    const TJwwEntText& txt = rec->txt;
+    SendLayer(*this, rec->att, a1, a2);
+    S_Col(Pick(a3, lin.att.Col), 0);
+    S_Ltp(Pick(a4, lin.att.Ltp), 0);
+    S_Wid(Pick(a5, lin.att.Wid));
+    SendTextStyle(*this, txt, a6, a7);
+    S_Attr(rec->att.Attr);
+    S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st);
 }
 
 void TJGdata::S_EntSld2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
 {
-    EmitSld2(*this, i, a1, a2, a3, a8, a5);
+    if (const auto* r = SendSolidAttr(*this, EntSld2, EntSld2N, i, a1, a2, a3, a8, a5))
+        S_Solid2(r->x1, r->y1, r->x2, r->y2);
 }
 
 void TJGdata::S_EntSld3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    EmitSld3(*this, i, a1, a2, a3, a8);
+    if (const auto* r = SendSolidAttr(*this, EntSld3, EntSld3N, i, a1, a2, a3, a8, std::nullopt))
+        S_Solid3(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3);
 }
 
 void TJGdata::S_EntSld4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    EmitSld4(*this, i, a1, a2, a3, a8);
+    if (const auto* r = SendSolidAttr(*this, EntSld4, EntSld4N, i, a1, a2, a3, a8, std::nullopt))
+        S_Solid4(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3, r->x4, r->y4);
 }
 
 void TJGdata::S_EntSldC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    EmitSldC(*this, i, a1, a2, a3, a8);
+    if (const auto* r = SendSolidAttr(*this, EntSldC, EntSldCN, i, a1, a2, a3, a8, std::nullopt))
+        S_SolidC(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
 }
 
 void TJGdata::S_EntSldE(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
 {
-    EmitSldE(*this, i, a1, a2, a3, a8, a5);
+    if (const auto* r = SendSolidAttr(*this, EntSldE, EntSldEN, i, a1, a2, a3, a8, a5))
+        S_SolidD(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
 }
 
 void TJGdata::S_EntSldO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    EmitSldO(*this, i, a1, a2, a3, a8);
+    if (const auto* r = SendSolidAttr(*this, EntSldO, EntSldON, i, a1, a2, a3, a8, std::nullopt))
+        S_SolidO(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
 }
 
 void TJGdata::S_EntSldG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    EmitSldG(*this, i, a1, a2, a3, a8);
+    if (const auto* r = SendSolidAttr(*this, EntSldG, EntSldGN, i, a1, a2, a3, a8, std::nullopt))
+        S_SolidG(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
 }

@@ -1,13 +1,16 @@
 // The growth rule shared by the entity lists, the order list and the command
 // buffer: the length grows in blocks of 1000 (1000 at the first element, 2000
 // at the 1001st ...), so appending reallocates once every thousand elements,
-// and the count, not the length, says how many elements are valid.
+// and the count, not the length, says how many elements are valid. Every
+// entity is appended through TJGdata::AppendEntity, defined here.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#include "JwwGaibu.h"
 
 namespace jwwgaibu {
 
@@ -46,4 +49,23 @@ T& AppendSlot(std::vector<T>& list, int32_t& count)
     return list[static_cast<size_t>(count) - 1];
 }
 
+// Grows a list the way AppendSlot would, before any count moves, so that a
+// failed allocation leaves every count matching its list.
+template <typename T>
+void MakeRoom(std::vector<T>& list, int32_t count)
+{
+    const auto room = static_cast<size_t>(count) + 1000;
+    if (count % 1000 == 0 && list.size() < room)
+        list.resize(room);
+}
+
 } // namespace jwwgaibu
+
+template <typename T>
+T& TJGdata::AppendEntity(int32_t kind, std::vector<T>& list, int32_t& count)
+{
+    jwwgaibu::MakeRoom(EntNo, jwwgaibu::ClampCount(EntNo, EntN));
+    jwwgaibu::MakeRoom(list, jwwgaibu::ClampCount(list, count));
+    AddEntNo(kind, count);
+    return jwwgaibu::AppendSlot(list, count);
+}

@@ -16,14 +16,9 @@ namespace jwwgaibu {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
 constexpr uint32_t kUtf8CodePage = 65001;
 // Bytes decoded at a time when a file is walked line by line.
 constexpr size_t kChunkBytes = 64 * 1024;
-
-bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool IsSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 struct Detected {
     TextEncoding encoding;
@@ -42,80 +37,6 @@ Detected Detect(std::string_view bytes)
     return {TextEncoding::Ansi, 0};
 }
 
-// Copies the run of ASCII bytes at p, eight at a time where it can; returns
-// where the run ends.
-const unsigned char* CopyAscii(const unsigned char* p, const unsigned char* end, char16_t*& out)
-{
-    while (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080u)
-            break;
-        for (int k = 0; k < 8; ++k)
-            *out++ = p[k];
-        p += 8;
-    }
-    while (p < end && *p < 0x80)
-        *out++ = *p++;
-    return p;
-}
-
-// UTF-8 to UTF-16; each maximal ill-formed subsequence (overlongs, surrogate
-// code points and truncated sequences included) gives one U+FFFD. Writes at
-// most one code unit per byte.
-char16_t* DecodeUtf8(std::string_view bytes, char16_t* out)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        p = CopyAscii(p, end, out);
-        if (p == end)
-            break;
-        const unsigned char lead = *p++;
-        int need = 0;
-        uint32_t cp = 0;
-        unsigned char lo = 0x80;
-        unsigned char hi = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            need = 1;
-            cp = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            need = 2;
-            cp = lead & 0x0Fu;
-            lo = lead == 0xE0 ? 0xA0 : 0x80;
-            hi = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            need = 3;
-            cp = lead & 0x07u;
-            lo = lead == 0xF0 ? 0x90 : 0x80;
-            hi = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            *out++ = kReplacement;
-            continue;
-        }
-        bool complete = true;
-        for (int k = 0; k < need; ++k) {
-            if (p == end || *p < lo || *p > hi) {
-                complete = false;
-                break;
-            }
-            cp = (cp << 6) | (*p++ & 0x3Fu);
-            lo = 0x80;
-            hi = 0xBF;
-        }
-        if (!complete) {
-            *out++ = kReplacement;
-        } else if (cp >= 0x10000) {
-            cp -= 0x10000;
-            *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-            *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            *out++ = static_cast<char16_t>(cp);
-        }
-    }
-    return out;
-}
-
 // UTF-16 code units as they stand (unpaired surrogates included); an odd
 // last byte gives U+FFFD.
 char16_t* DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out)
@@ -128,47 +49,6 @@ char16_t* DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out)
     if (bytes.size() % 2 != 0)
         *out++ = kReplacement;
     return out;
-}
-
-// Appends the run of ASCII code units at line[i] and returns where the run
-// ends. Four units go at a time while all four are ASCII.
-size_t AppendAscii(std::u16string_view line, size_t i, std::string& out)
-{
-    const size_t at = out.size();
-    out.resize(at + (line.size() - i));
-    char* o = out.data() + at;
-    const char16_t* p = line.data() + i;
-    const char16_t* const end = line.data() + line.size();
-    while (end - p >= 4) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (word & 0xFF80FF80FF80FF80u)
-            break;
-        for (int k = 0; k < 4; ++k)
-            o[k] = static_cast<char>(word >> (16 * k));
-        o += 4;
-        p += 4;
-    }
-    while (p != end && *p < 0x80)
-        *o++ = static_cast<char>(*p++);
-    out.resize(static_cast<size_t>(o - out.data()));
-    return static_cast<size_t>(p - line.data());
-}
-
-// UTF-8 of a line; a lone surrogate becomes U+FFFD.
-void EncodeUtf8(std::u16string_view line, std::string& out)
-{
-    for (size_t i = 0; i < line.size(); ++i) {
-        i = AppendAscii(line, i, out);
-        if (i == line.size())
-            break;
-        uint32_t c = line[i];
-        if (IsHighSurrogate(c) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]))
-            c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00u);
-        else if (IsSurrogate(c))
-            c = kReplacement;
-        AppendUtf8(out, c);
-    }
 }
 
 // Decodes the body of a file (the bytes after its byte-order mark) in one
@@ -208,12 +88,7 @@ private:
     {
         if (cache_.empty())
             cache_.resize(0x10000);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        const auto* end = p + bytes.size();
-        while (p < end) {
-            p = CopyAscii(p, end, out);
-            if (p == end)
-                break;
+        return DecodeByRuns(bytes, out, [this](const unsigned char* p, const unsigned char* end, char16_t*& o) {
             // A lead byte takes the byte after it, whatever it is, as the
             // code page does; but not a NUL, CR or LF: a broken character
             // must not swallow a line end. Then, as at the very end, the
@@ -231,10 +106,9 @@ private:
             char16_t c = cache_[key];
             if (c == 0)
                 c = Ask(key, size, p);
-            *out++ = c;
-            p += size;
-        }
-        return out;
+            *o++ = c;
+            return p + size;
+        });
     }
 
     // Asks the code page for the character of size bytes at p and

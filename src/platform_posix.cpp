@@ -36,10 +36,9 @@ std::optional<std::string> NativePath(std::u16string_view path)
         uint32_t cp = path[i];
         if (cp == 0)
             return std::nullopt;
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
-            const bool paired = cp <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF;
-            if (paired) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (path[++i] - 0xDC00u);
+        if (IsSurrogate(cp)) {
+            if (IsHighSurrogate(cp) && i + 1 < path.size() && IsLowSurrogate(path[i + 1])) {
+                cp = CombineSurrogates(cp, path[++i]);
             } else if (cp >= kEscapedByte + 0x80 && cp <= kEscapedByte + 0xFF) {
                 out += static_cast<char>(cp - kEscapedByte);
                 continue;
@@ -50,46 +49,6 @@ std::optional<std::string> NativePath(std::u16string_view path)
         AppendUtf8(out, cp);
     }
     return out;
-}
-
-// The length of the well-formed UTF-8 sequence at s[i], 0 for none.
-size_t Utf8SequenceAt(std::string_view s, size_t i, uint32_t& cp)
-{
-    const auto lead = static_cast<unsigned char>(s[i]);
-    size_t need = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 1;
-        cp = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 2;
-        cp = lead & 0x0Fu;
-        lo = lead == 0xE0 ? 0xA0 : 0x80;
-        hi = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 3;
-        cp = lead & 0x07u;
-        lo = lead == 0xF0 ? 0x90 : 0x80;
-        hi = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    for (size_t k = 1; k <= need; ++k) {
-        if (i + k >= s.size())
-            return 0;
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if (b < lo || b > hi)
-            return 0;
-        cp = (cp << 6) | (b & 0x3Fu);
-        lo = 0x80;
-        hi = 0xBF;
-    }
-    return need + 1;
 }
 
 // Closes the descriptor when it goes out of scope, unless released.
@@ -169,25 +128,24 @@ ssize_t ReadSome(int fd, char* out, size_t size)
 
 std::u16string PathFromNative(std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        uint32_t cp = 0;
-        const size_t n = Utf8SequenceAt(bytes, i, cp);
-        if (n == 0) {
-            out += static_cast<char16_t>(kEscapedByte + static_cast<unsigned char>(bytes[i]));
-            ++i;
-            continue;
-        }
-        i += n;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    // One code unit per byte at most: an escaped byte is one, a sequence of
+    // n bytes gives at most n.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* o = out.data();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const Utf8Sequence s = Utf8SequenceAt(p, end);
+        if (s.valid) {
+            o = PutUtf16(s.cp, o);
+            p += s.length;
         } else {
-            out += static_cast<char16_t>(cp);
+            // Only the first byte is escaped: the next one starts afresh,
+            // so every byte comes back (see NativePath).
+            *o++ = static_cast<char16_t>(kEscapedByte + *p++);
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

@@ -63,7 +63,7 @@ inline std::string EntityInvariantFault(const TJGdata& d)
         const TJwwEntNo& e = d.EntNo[static_cast<size_t>(i)];
         const std::string at = "EntNo[" + std::to_string(i) + "] = (" + std::to_string(e.yn) +
                                ", " + std::to_string(e.no) + ")";
-        if (e.yn < 1 || e.yn > 15)
+        if (e.yn < kJwwLine || e.yn > kJwwSolidG)
             return at + ": no kind code";
         const TList& l = lists[static_cast<size_t>(e.yn)];
         if (e.no < 0 || e.no >= l.count)

@@ -379,12 +379,12 @@ TEST(build, a_solid4_reduces_neighbouring_corners_to_a_triangle)
         std::vector<double> stored;
     };
     const Case cases[] = {
-        {"P1 = P2", {0, 0, 0, 0, 2, 0, 2, 2}, 10, {0, 0, 2, 0, 2, 2}},
-        {"P1 = P4", {0, 0, 2, 0, 2, 2, 0, 0}, 10, {0, 0, 2, 0, 2, 2}},
-        {"P2 = P3", {0, 0, 2, 0, 2, 0, 2, 2}, 10, {0, 0, 2, 0, 2, 2}},
-        {"P3 = P4", {0, 0, 2, 0, 2, 2, 2, 2}, 10, {0, 0, 2, 0, 2, 2}},
-        {"P2 = P3 keeps P4", {0, 0, 2, 0, 2, 0, 0, 2}, 10, {0, 0, 2, 0, 0, 2}},
-        {"four corners", {0, 0, 2, 0, 2, 2, 0, 2}, 11, {0, 0, 2, 0, 2, 2, 0, 2}},
+        {"P1 = P2", {0, 0, 0, 0, 2, 0, 2, 2}, kJwwSolid3, {0, 0, 2, 0, 2, 2}},
+        {"P1 = P4", {0, 0, 2, 0, 2, 2, 0, 0}, kJwwSolid3, {0, 0, 2, 0, 2, 2}},
+        {"P2 = P3", {0, 0, 2, 0, 2, 0, 2, 2}, kJwwSolid3, {0, 0, 2, 0, 2, 2}},
+        {"P3 = P4", {0, 0, 2, 0, 2, 2, 2, 2}, kJwwSolid3, {0, 0, 2, 0, 2, 2}},
+        {"P2 = P3 keeps P4", {0, 0, 2, 0, 2, 0, 0, 2}, kJwwSolid3, {0, 0, 2, 0, 0, 2}},
+        {"four corners", {0, 0, 2, 0, 2, 2, 0, 2}, kJwwSolid4, {0, 0, 2, 0, 2, 2, 0, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,7 +394,7 @@ TEST(build, a_solid4_reduces_neighbouring_corners_to_a_triangle)
         ASSERT_EQ(d.EntN, 1);
         EXPECT_EQ(d.EntNo[0].yn, c.code);
         EXPECT_EQ(testutil::EntityInvariantFault(d), "");
-        if (c.code == 10) {
+        if (c.code == kJwwSolid3) {
             const TJwwEntSld3& s = d.EntSld3[0];
             EXPECT_EQ(std::vector<double>({s.x1, s.y1, s.x2, s.y2, s.x3, s.y3}), c.stored);
             EXPECT_EQ(s.Color, 255);
@@ -437,9 +437,9 @@ TEST(build, appenders_register_in_order_and_grow_in_blocks_of_1000)
     d.A_Line(0, 0, 1, 0);
     d.A_Circle(0, 0, 2);
     ASSERT_EQ(d.EntN, 3);
-    EXPECT_EQ(d.EntNo[0].yn, 2);
-    EXPECT_EQ(d.EntNo[1].yn, 1);
-    EXPECT_EQ(d.EntNo[2].yn, 2);
+    EXPECT_EQ(d.EntNo[0].yn, kJwwCircle);
+    EXPECT_EQ(d.EntNo[1].yn, kJwwLine);
+    EXPECT_EQ(d.EntNo[2].yn, kJwwCircle);
     EXPECT_EQ(d.EntNo[2].no, 1);
     while (d.EntLineN < 1000)
         d.A_Line(0, 0, d.EntLineN, 1);

@@ -77,7 +77,7 @@ TEST(data, order_list_grows_in_blocks_of_1000)
     struct Step { int appends; size_t length; };
     for (Step s : {Step{1, 1000}, Step{1000, 1000}, Step{1001, 2000}, Step{2001, 3000}}) {
         while (d.EntN < s.appends)
-            Peer::AddEntNo(d, 1, d.EntN);
+            Peer::AddEntNo(d, kJwwLine, d.EntN);
         EXPECT_EQ(d.EntNo.size(), s.length) << "after " << s.appends << " appends";
         EXPECT_EQ(d.EntNo[static_cast<size_t>(d.EntN) - 1].no, d.EntN - 1);
     }
@@ -121,7 +121,7 @@ TEST(data, data_init_restores_defaults_but_keeps_rgb)
     d.CurCol = 9;
     d.ZumenXsize = 5;
     d.IPoints[3].flg = true;
-    Peer::AddEntNo(d, 2, 0);
+    Peer::AddEntNo(d, kJwwCircle, 0);
     d.EntCircN = 1;
     d.EntCirc.resize(1000);
     d.t_MemN = 1;

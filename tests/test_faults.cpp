@@ -48,12 +48,14 @@ using testutil::TempDir;
 
 namespace {
 
-// Writes bytes to path through the library's file replacer.
+#ifndef _WIN32
+// Writes bytes to path through the library's file replacer (the POSIX cases).
 bool ReplaceFile(const std::u16string& path, std::string_view bytes)
 {
     jwwgaibu::platform::FileReplacer replacer(path);
     return replacer.Write(bytes) && replacer.Commit();
 }
+#endif
 
 std::string ReadBytes(const fs::path& p)
 {

@@ -164,7 +164,7 @@ TEST(forms, forms_text_conversion)
     EXPECT_EQ(forms::Utf16ToUtf8(u"aé線\U0001F4D0"), "a\xC3\xA9\xE7\xB7\x9A\xF0\x9F\x93\x90");
     // Stray, overlong, truncated and surrogate encodings.
     EXPECT_EQ(forms::Utf8ToUtf16("\x80x\xC0\xAFy\xE7\xB7"), u"\uFFFDx\uFFFD\uFFFDy\uFFFD");
-    EXPECT_EQ(forms::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");
+    EXPECT_EQ(forms::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(forms::Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"a"), "\xEF\xBF\xBD" "a");
 }
 

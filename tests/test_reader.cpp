@@ -403,9 +403,11 @@ void CheckFixture(TJGdata& d)
 
     // The order of the entities.
     const std::vector<std::pair<int32_t, int32_t>> order = {
-        {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {5, 0},
-        {6, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {10, 1}, {12, 0}, {13, 0}, {14, 0},
-        {15, 0}, {7, 0}, {1, 5},
+        {kJwwLine, 0}, {kJwwLine, 1}, {kJwwLine, 2}, {kJwwLine, 3}, {kJwwLine, 4},
+        {kJwwCircle, 0}, {kJwwArc, 0}, {kJwwText, 0}, {kJwwText, 1}, {kJwwPoint, 0},
+        {kJwwMark, 0}, {kJwwBlock, 0}, {kJwwSolid2, 0}, {kJwwSolid3, 0}, {kJwwSolid4, 0},
+        {kJwwSolid3, 1}, {kJwwSolidC, 0}, {kJwwSolidE, 0}, {kJwwSolidO, 0}, {kJwwSolidG, 0},
+        {kJwwDim, 0}, {kJwwLine, 5},
     };
     ASSERT_EQ(d.EntN, static_cast<int32_t>(order.size()));
     for (size_t i = 0; i < order.size(); ++i) {

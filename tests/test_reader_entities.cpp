@@ -49,7 +49,8 @@ TEST(reader_entities, order_list_follows_the_records)
 {
     TJGdata d;
     Read(d, {"ci 0 0 5", "1 2 3 4", "pt 1 2", "ci 0 0 6"});
-    const std::vector<std::pair<int32_t, int32_t>> order = {{2, 0}, {1, 0}, {5, 0}, {2, 1}};
+    const std::vector<std::pair<int32_t, int32_t>> order = {
+        {kJwwCircle, 0}, {kJwwLine, 0}, {kJwwPoint, 0}, {kJwwCircle, 1}};
     EXPECT_EQ(Order(d), order);
     EXPECT_EQ(d.EntCirc[1].cr, 6.0);
     EXPECT_EQ(EntityInvariantFault(d), "");
@@ -109,7 +110,7 @@ TEST(reader_entities, each_text_key_gives_its_kind)
         Read(d, {std::string(keys[no]) + " 1 2 3 4 x"});
         ASSERT_EQ(d.EntTextN, 1) << keys[no];
         EXPECT_EQ(d.EntText[0].no, no) << keys[no];
-        EXPECT_EQ(Order(d), (std::vector<std::pair<int32_t, int32_t>>{{4, 0}})) << keys[no];
+        EXPECT_EQ(Order(d), (std::vector<std::pair<int32_t, int32_t>>{{kJwwText, 0}})) << keys[no];
     }
 }
 
@@ -210,32 +211,32 @@ TEST(reader_entities, solids_reduce_coinciding_corners)
 {
     struct Case {
         std::string_view record;
-        int32_t kind;               // 9, 10 or 11, or 0 for nothing
+        int32_t kind;               // kJwwSolid2 .. kJwwSolid4, or 0 for nothing
         std::vector<double> points; // x1, y1, x2, y2 ...
     };
     const Case cases[] = {
-        {"sl 1 2 3 4", 9, {1, 2, 3, 4}},
-        {"sl 1 1 1 1", 9, {1, 1, 1, 1}},
+        {"sl 1 2 3 4", kJwwSolid2, {1, 2, 3, 4}},
+        {"sl 1 1 1 1", kJwwSolid2, {1, 1, 1, 1}},
         // Three corners.
-        {"sl 0 0 0 0 5 5", 9, {0, 0, 5, 5}},
-        {"sl 0 0 5 5 5 5", 9, {0, 0, 5, 5}},
-        {"sl 0 0 5 5 0 0", 10, {0, 0, 5, 5, 0, 0}},
-        {"sl 0 0 1e-13 -1e-13 5 5", 9, {0, 0, 5, 5}},
-        {"sl 0 0 1e-11 0 5 5", 10, {0, 0, 1e-11, 0, 5, 5}},
-        {"sl 0 0 5 0 5 5", 10, {0, 0, 5, 0, 5, 5}},
+        {"sl 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},
+        {"sl 0 0 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},
+        {"sl 0 0 5 5 0 0", kJwwSolid3, {0, 0, 5, 5, 0, 0}},
+        {"sl 0 0 1e-13 -1e-13 5 5", kJwwSolid2, {0, 0, 5, 5}},
+        {"sl 0 0 1e-11 0 5 5", kJwwSolid3, {0, 0, 1e-11, 0, 5, 5}},
+        {"sl 0 0 5 0 5 5", kJwwSolid3, {0, 0, 5, 0, 5, 5}},
         // Four corners, by the first rule that holds.
-        {"sl 1 1 1 1 1 1 1 1", 9, {1, 1, 1, 1}},
-        {"sl 0 0 0 0 0 0 5 5", 9, {0, 0, 5, 5}},
-        {"sl 0 0 5 5 5 5 5 5", 9, {0, 0, 5, 5}},
-        {"sl 0 0 0 0 5 5 5 5", 9, {0, 0, 5, 5}},
-        {"sl 0 0 5 0 5 5 5 0", 10, {0, 0, 5, 0, 5, 5}},
-        {"sl 0 0 5 0 5 5 0 0", 10, {0, 0, 5, 0, 5, 5}},
-        {"sl 0 0 5 0 5 5 5 5", 10, {0, 0, 5, 0, 5, 5}},
-        {"sl 0 0 5 0 0 0 0 5", 10, {0, 0, 5, 0, 0, 5}},
-        {"sl 0 0 5 0 5 0 0 5", 10, {0, 0, 5, 0, 0, 5}},
-        {"sl 0 0 1e-13 1e-13 5 0 5 5", 10, {0, 0, 5, 0, 5, 5}},
-        {"sl 0 0 5 0 5 5 0 5", 11, {0, 0, 5, 0, 5, 5, 0, 5}},
-        {"sl 0 0 5 0 5 5 0 5 99 99", 11, {0, 0, 5, 0, 5, 5, 0, 5}},
+        {"sl 1 1 1 1 1 1 1 1", kJwwSolid2, {1, 1, 1, 1}},
+        {"sl 0 0 0 0 0 0 5 5", kJwwSolid2, {0, 0, 5, 5}},
+        {"sl 0 0 5 5 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},
+        {"sl 0 0 0 0 5 5 5 5", kJwwSolid2, {0, 0, 5, 5}},
+        {"sl 0 0 5 0 5 5 5 0", kJwwSolid3, {0, 0, 5, 0, 5, 5}},
+        {"sl 0 0 5 0 5 5 0 0", kJwwSolid3, {0, 0, 5, 0, 5, 5}},
+        {"sl 0 0 5 0 5 5 5 5", kJwwSolid3, {0, 0, 5, 0, 5, 5}},
+        {"sl 0 0 5 0 0 0 0 5", kJwwSolid3, {0, 0, 5, 0, 0, 5}},
+        {"sl 0 0 5 0 5 0 0 5", kJwwSolid3, {0, 0, 5, 0, 0, 5}},
+        {"sl 0 0 1e-13 1e-13 5 0 5 5", kJwwSolid3, {0, 0, 5, 0, 5, 5}},
+        {"sl 0 0 5 0 5 5 0 5", kJwwSolid4, {0, 0, 5, 0, 5, 5, 0, 5}},
+        {"sl 0 0 5 0 5 5 0 5 99 99", kJwwSolid4, {0, 0, 5, 0, 5, 5, 0, 5}},
         // Counts that fit no solid row.
         {"sl 1 2 3 4 5", 0, {}},
         {"sl 1 2 3 4 5 6 7", 0, {}},
@@ -253,12 +254,12 @@ TEST(reader_entities, solids_reduce_coinciding_corners)
         std::vector<double> got;
         TJwwEntAttr att;
         int32_t color = 0;
-        if (c.kind == 9) {
+        if (c.kind == kJwwSolid2) {
             const auto& s = d.EntSld2[0];
             got = {s.x1, s.y1, s.x2, s.y2};
             att = s.att;
             color = s.Color;
-        } else if (c.kind == 10) {
+        } else if (c.kind == kJwwSolid3) {
             const auto& s = d.EntSld3[0];
             got = {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3};
             att = s.att;
@@ -282,7 +283,8 @@ TEST(reader_entities, circular_solids)
     TJGdata d;
     Read(d, {"lc10 123", "sc 1 2 3 4 5 6 7 8", "se 1 2 3 4 5 6 7 9 x", "lc2",
              "so 1 2 3 4 5 6 7 8.5", "sg 1 2 3 4 5 6 7 0.25", "sc 1 2 3 4 5 6 7"});
-    const std::vector<std::pair<int32_t, int32_t>> order = {{12, 0}, {13, 0}, {14, 0}, {15, 0}};
+    const std::vector<std::pair<int32_t, int32_t>> order = {
+        {kJwwSolidC, 0}, {kJwwSolidE, 0}, {kJwwSolidO, 0}, {kJwwSolidG, 0}};
     EXPECT_EQ(Order(d), order);
     const TJwwEntSldC& c = d.EntSldC[0];
     EXPECT_EQ(c.Color, 123);
@@ -363,7 +365,7 @@ TEST(reader_entities, a_dimension_is_its_line_and_its_text)
 {
     TJGdata d;
     Read(d, {"msg", "0 0 10 0", "cs 5 1 1 0 10"});
-    EXPECT_EQ(Order(d), (std::vector<std::pair<int32_t, int32_t>>{{7, 0}}));
+    EXPECT_EQ(Order(d), (std::vector<std::pair<int32_t, int32_t>>{{kJwwDim, 0}}));
     EXPECT_EQ(d.EntLineN, 0);
     EXPECT_EQ(d.EntTextN, 0);
     const TJwwEntDim& m = d.EntDim[0];
@@ -387,17 +389,17 @@ TEST(reader_entities, dimension_state)
     };
     const Case cases[] = {
         // The line after "msg" is no line; a text other than "cs" ends the dimension.
-        {{"msg", "0 0 10 0", "ch 5 1 1 0 x"}, {{4, 0}}, 0},
-        {{"msg", "0 0 10 0", "0 0 20 0", "cs 5 1 1 0 x"}, {{7, 0}}, 20},
+        {{"msg", "0 0 10 0", "ch 5 1 1 0 x"}, {{kJwwText, 0}}, 0},
+        {{"msg", "0 0 10 0", "0 0 20 0", "cs 5 1 1 0 x"}, {{kJwwDim, 0}}, 20},
         // Without a line the dimension takes the pending line as it stands.
-        {{"msg", "cs 5 1 1 0 x"}, {{7, 0}}, 1},
-        {{"msg", "0 0 10 0", "cs 5 1 1 0 x", "msg", "cs 5 1 1 0 y"}, {{7, 0}, {7, 1}}, 10},
-        {{"msg", "0 0 10 0", "pl", "cs 5 1 1 0 x"}, {{4, 0}}, 0},
-        {{"msg", "0 0 10 0", "#", "cs 5 1 1 0 x"}, {{4, 0}}, 0},
-        {{"msg", "0 0 10 0", "ci 0 0 1", "cs 5 1 1 0 x"}, {{2, 0}, {4, 0}}, 0},
-        {{"msg", "0 0 10 0", "lc3", "hk 1", "cs 5 1 1 0 x"}, {{7, 0}}, 10},
-        {{"msg", "0 0 10 0", "cs 5 1 1 0 x", L}, {{7, 0}, {1, 0}}, 10},
-        {{"cs 5 1 1 0 x"}, {{4, 0}}, 0},
+        {{"msg", "cs 5 1 1 0 x"}, {{kJwwDim, 0}}, 1},
+        {{"msg", "0 0 10 0", "cs 5 1 1 0 x", "msg", "cs 5 1 1 0 y"}, {{kJwwDim, 0}, {kJwwDim, 1}}, 10},
+        {{"msg", "0 0 10 0", "pl", "cs 5 1 1 0 x"}, {{kJwwText, 0}}, 0},
+        {{"msg", "0 0 10 0", "#", "cs 5 1 1 0 x"}, {{kJwwText, 0}}, 0},
+        {{"msg", "0 0 10 0", "ci 0 0 1", "cs 5 1 1 0 x"}, {{kJwwCircle, 0}, {kJwwText, 0}}, 0},
+        {{"msg", "0 0 10 0", "lc3", "hk 1", "cs 5 1 1 0 x"}, {{kJwwDim, 0}}, 10},
+        {{"msg", "0 0 10 0", "cs 5 1 1 0 x", L}, {{kJwwDim, 0}, {kJwwLine, 0}}, 10},
+        {{"cs 5 1 1 0 x"}, {{kJwwText, 0}}, 0},
         {{"pl", "msg", L}, {}, 0},
     };
     for (const Case& c : cases) {

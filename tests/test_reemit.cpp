@@ -117,20 +117,20 @@ void ReadRecords(TJGdata& d, const std::vector<std::string>& records)
 void EmitByKind(TJGdata& d, const TJwwEntNo& e, const Args& o)
 {
     switch (e.yn) {
-    case 1: Peer::S_EntLine(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
-    case 2: Peer::S_EntCircle(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
-    case 3: Peer::S_EntArc(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
-    case 4: Peer::S_EntText(d, e.no, o.a1, o.a2, o.a6, o.a7); break;
-    case 5: Peer::S_EntPnt(d, e.no, o.a1, o.a2, o.a3, o.a5); break;
-    case 6: Peer::S_EntMark(d, e.no, o.a1, o.a2, o.a3, o.a5); break;
-    case 7: Peer::S_EntDim(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7); break;
-    case 9: Peer::S_EntSld2(d, e.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
-    case 10: Peer::S_EntSld3(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    case 11: Peer::S_EntSld4(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    case 12: Peer::S_EntSldC(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    case 13: Peer::S_EntSldE(d, e.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
-    case 14: Peer::S_EntSldO(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
-    case 15: Peer::S_EntSldG(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kJwwLine: Peer::S_EntLine(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kJwwCircle: Peer::S_EntCircle(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kJwwArc: Peer::S_EntArc(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kJwwText: Peer::S_EntText(d, e.no, o.a1, o.a2, o.a6, o.a7); break;
+    case kJwwPoint: Peer::S_EntPnt(d, e.no, o.a1, o.a2, o.a3, o.a5); break;
+    case kJwwMark: Peer::S_EntMark(d, e.no, o.a1, o.a2, o.a3, o.a5); break;
+    case kJwwDim: Peer::S_EntDim(d, e.no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7); break;
+    case kJwwSolid2: Peer::S_EntSld2(d, e.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
+    case kJwwSolid3: Peer::S_EntSld3(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kJwwSolid4: Peer::S_EntSld4(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kJwwSolidC: Peer::S_EntSldC(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kJwwSolidE: Peer::S_EntSldE(d, e.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
+    case kJwwSolidO: Peer::S_EntSldO(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kJwwSolidG: Peer::S_EntSldG(d, e.no, o.a1, o.a2, o.a3, o.a8); break;
     default: break;
     }
 }
@@ -138,7 +138,7 @@ void EmitByKind(TJGdata& d, const TJwwEntNo& e, const Args& o)
 int32_t CurveOf(const TJGdata& d, int32_t p)
 {
     const TJwwEntNo& e = d.EntNo[static_cast<size_t>(p)];
-    return e.yn == 1 ? d.EntLine[static_cast<size_t>(e.no)].CrvNo : 0;
+    return e.yn == kJwwLine ? d.EntLine[static_cast<size_t>(e.no)].CrvNo : 0;
 }
 
 void LiteralEntAllp(TJGdata& d, const Args& o)
@@ -155,7 +155,7 @@ void LiteralEntAllp(TJGdata& d, const Args& o)
             break;
         }
         const TJwwEntNo& e = d.EntNo[static_cast<size_t>(p)];
-        if (e.yn != 1)
+        if (e.yn != kJwwLine)
             EmitByKind(d, e, o);
         else if (CurveOf(d, p) > 0)
             highest = std::max(highest, CurveOf(d, p));
@@ -561,7 +561,7 @@ std::vector<int32_t> BlocksLastOrder(const TJGdata& d)
     for (int32_t p = 0; p < d.EntN; ++p) {
         if (CurveOf(d, p) > 0)
             blockLines.push_back(p);
-        else if (d.EntNo[static_cast<size_t>(p)].yn != 8)
+        else if (d.EntNo[static_cast<size_t>(p)].yn != kJwwBlock)
             out.push_back(p);
     }
     std::stable_sort(blockLines.begin(), blockLines.end(),
@@ -577,7 +577,7 @@ void ExpectSameEntities(const TJGdata& d, const TJGdata& back, const std::vector
     decltype(lines) expected;
     for (int32_t p : order) {
         const TJwwEntNo& e = d.EntNo[static_cast<size_t>(p)];
-        if (e.yn == 1) {
+        if (e.yn == kJwwLine) {
             TJwwEntLine l = d.EntLine[static_cast<size_t>(e.no)];
             l.CrvNo = curves ? l.CrvNo : 0;
             expected.push_back(Carried(l));
@@ -619,7 +619,7 @@ TEST_F(reemit, selection_read_back_gives_the_same_entities)
         back.Mojisyu = d.Mojisyu; // the host's text kinds stay what they were
         ReadRecords(back, AsRecords(Lines(d)));
         std::vector<int32_t> order = AllPositions(d);
-        std::erase_if(order, [&d](int32_t p) { return d.EntNo[static_cast<size_t>(p)].yn == 8; });
+        std::erase_if(order, [&d](int32_t p) { return d.EntNo[static_cast<size_t>(p)].yn == kJwwBlock; });
         ExpectSameEntities(d, back, c.blocksLast ? BlocksLastOrder(d) : order, c.blocksLast);
     }
 }
@@ -672,7 +672,7 @@ TEST_F(reemit, entries_of_no_kind_write_nothing)
 {
     TJGdata d;
     testutil::Read<Peer>(d, {"0 0 1 0"});
-    for (int32_t code : {0, -1, 8, 16})
+    for (int32_t code : {0, -1, int32_t{kJwwBlock}, 16})
         Peer::AddEntNo(d, code, 0);
     d.S_Init();
     d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
@@ -836,7 +836,7 @@ TEST_F(reemit, entallp_orders_200000_block_lines_like_the_reference)
     int32_t crv = 0;
     for (int32_t p = 0; p < ref.EntN; ++p) {
         const TJwwEntNo e = ref.EntNo[static_cast<size_t>(p)];
-        if (e.yn == 1)
+        if (e.yn == kJwwLine)
             Peer::S_EntLineP(ref, e.no, p, crv, -1, -1, -1, -1, -1);
         else
             EmitByKind(ref, e, {});

@@ -26,6 +26,25 @@ struct TJwwIndPoint {
     int32_t sta = 0;
 };
 
+// The kind codes of the entity order list (TJwwEntNo::yn), one per list.
+enum TJwwKind : int32_t {
+    kJwwLine = 1,  // EntLine
+    kJwwCircle,    // EntCirc
+    kJwwArc,       // EntArc
+    kJwwText,      // EntText
+    kJwwPoint,     // EntPnt
+    kJwwMark,      // EntMark
+    kJwwDim,       // EntDim
+    kJwwBlock,     // EntBlk
+    kJwwSolid2,    // EntSld2
+    kJwwSolid3,    // EntSld3
+    kJwwSolid4,    // EntSld4
+    kJwwSolidC,    // EntSldC
+    kJwwSolidE,    // EntSldE
+    kJwwSolidO,    // EntSldO
+    kJwwSolidG,    // EntSldG
+};
+
 // One entry of the entity order list: kind code 1..15 and 0-based index into
 // the list of that kind.
 struct TJwwEntNo {
@@ -403,11 +422,26 @@ private:
     void ResetWorkAttr();
 
     void AddEntNo(int32_t yn, int32_t no);
+    // Counts one more entity of kind in list and in the order list, and
+    // returns its slot; both lists grow before either count moves, so a failed
+    // allocation leaves them matching (ListGrowth.h).
+    template <typename T>
+    T& AppendEntity(int32_t kind, std::vector<T>& list, int32_t& count);
     void MakeEntAttr(TJwwEntAttr& att);
 
     int32_t ConvCol(int32_t col);
     int32_t ConvLtp(int32_t ltp);
     int32_t ColToRGB(int32_t col);
+
+    // The caller's a1 .. a8 of S_EntAll, for the re-emitters.
+    struct TOverrides {
+        int32_t a1, a2, a3, a4, a5, a6, a7, a8;
+    };
+    using TReemitter = void (*)(TJGdata& d, int32_t i, const TOverrides& o);
+    // The re-emitter of each kind code, nullptr for blocks and unused codes.
+    static const std::array<TReemitter, 16> kReemitters;
+    // Re-emits entry e of the order list by its kind; unknown codes write nothing.
+    void S_EntKind(const TJwwEntNo& e, const TOverrides& o);
 
     // Per-kind re-emitters; i is the index into the kind's list.
     void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);

@@ -1,0 +1,48 @@
+// The bodies of the UTF-8 codec that work on whole texts.
+#include "Utf8.h"
+
+namespace jwwgaibu {
+
+char16_t* DecodeUtf8(std::string_view bytes, char16_t* out)
+{
+    return DecodeByRuns(bytes, out, [](const unsigned char* p, const unsigned char* end, char16_t*& o) {
+        const Utf8Sequence s = Utf8SequenceAt(p, end);
+        if (s.valid)
+            o = PutUtf16(s.cp, o);
+        else
+            *o++ = kReplacement;
+        return p + s.length;
+    });
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes)
+{
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(static_cast<size_t>(DecodeUtf8(bytes, out.data()) - out.data()));
+    return out;
+}
+
+void EncodeUtf8(std::u16string_view text, std::string& out)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        i = AppendAscii(text, i, out);
+        if (i == text.size())
+            break;
+        uint32_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+            c = CombineSurrogates(c, text[++i]);
+        else if (IsSurrogate(c))
+            c = kReplacement;
+        AppendUtf8(out, c);
+    }
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    EncodeUtf8(text, out);
+    return out;
+}
+
+} // namespace jwwgaibu
