@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Cp932Table.h"
 #include "FuzzCheck.h"
 #include "Platform.h"
 #include "TextFile.h"
@@ -105,35 +106,23 @@ std::u16string ReferenceUtf8(std::string_view bytes)
 // (ASCII, half-width katakana A1..DF), a lead byte with a trail byte is one
 // character of the table (0 here: any BMP unit but a surrogate), a lead byte
 // without one and any other byte are U+FFFD.
-std::u16string ReferenceCp932Shape(std::string_view bytes)
+// Code page 932 as Windows decodes it, byte by byte from the table, with
+// our rule: a lead byte before a NUL, CR or LF, or last, stands alone.
+std::u16string ReferenceCp932(std::string_view bytes)
 {
-    namespace cp = jwwgaibu::platform::cp932;
+    namespace cp = jwwgaibu::cp932;
     std::u16string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            out += static_cast<char16_t>(b);
-        else if (b >= 0xA1 && b <= 0xDF)
-            out += static_cast<char16_t>(0xFF61 + (b - 0xA1));
-        else if (cp::IsLead(b) && i + 1 < bytes.size() && cp::IsTrail(static_cast<unsigned char>(bytes[i + 1]))) {
-            out += u'\0';
+        const auto next = static_cast<unsigned char>(i + 1 < bytes.size() ? bytes[i + 1] : '\0');
+        if (cp::IsLead(b) && next != 0 && next != '\r' && next != '\n') {
+            out += cp::DecodePair(b, next);
             ++i;
         } else {
-            out += kReplacement;
+            out += cp::DecodeSingle(b);
         }
     }
     return out;
-}
-
-void CheckCp932(std::u16string_view got, std::u16string_view shape)
-{
-    Require(got.size() == shape.size(), "ANSI: one unit per character of the code page");
-    for (size_t i = 0; i < got.size(); ++i) {
-        if (shape[i] == u'\0')
-            Require(!IsHigh(got[i]) && !IsLow(got[i]), "ANSI: a pair decodes to one BMP unit");
-        else
-            Require(got[i] == shape[i], "ANSI: single bytes decode exactly");
-    }
 }
 
 // Lines as a plain model splits them: CR LF, LF or CR ends a line; the
@@ -172,24 +161,22 @@ std::vector<std::u16string> Decoded(const std::string& bytes, TextEncoding expec
     return SplitLines(text);
 }
 
-// What the lines become when written in enc and read back.
+// What the lines become when written in UTF-8 or UTF-16 and read back
+// (ANSI is checked unit by unit against the table).
 std::u16string AfterRoundTrip(std::u16string_view line, TextEncoding enc)
 {
-    if (enc == TextEncoding::Utf16LE || enc == TextEncoding::Utf16BE)
+    if (enc != TextEncoding::Utf8)
         return std::u16string(line);
     std::u16string out;
     for (size_t i = 0; i < line.size(); ++i) {
         const char16_t c = line[i];
         const bool pair = IsHigh(c) && i + 1 < line.size() && IsLow(line[i + 1]);
         if (pair) {
-            // UTF-8 keeps a pair; ANSI has no such character.
-            out += enc == TextEncoding::Utf8 ? line.substr(i, 2) : u"?";
+            out += line.substr(i, 2);
             ++i;
-        } else if (enc == TextEncoding::Utf8 && (IsHigh(c) || IsLow(c))) {
+        } else if (IsHigh(c) || IsLow(c)) {
             out += kReplacement;
         } else {
-            // ANSI keeps what the code page has and writes '?' for the
-            // rest; only the round trip itself tells which is which.
             out += c;
         }
     }
@@ -198,6 +185,7 @@ std::u16string AfterRoundTrip(std::u16string_view line, TextEncoding enc)
 
 void CheckRoundTrip(const std::vector<std::u16string>& lines, bool fromAnsi)
 {
+    namespace cp932 = jwwgaibu::cp932;
     constexpr TextEncoding kAll[] = {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE};
     for (TextEncoding enc : kAll) {
         const std::string bytes = jwwgaibu::EncodeLines(lines, enc);
@@ -209,14 +197,17 @@ void CheckRoundTrip(const std::vector<std::u16string>& lines, bool fromAnsi)
                 Require(back[k] == want, "round trip keeps every line");
                 continue;
             }
-            Require(back[k].size() == want.size(), "ANSI round trip: one unit per character");
-            for (size_t i = 0; i < want.size(); ++i) {
-                // What ANSI decoded it can encode again; U+FFFD it cannot.
-                const bool keeps = back[k][i] == want[i];
-                Require(keeps || back[k][i] == u'?', "ANSI round trip: a character or '?'");
-                if (fromAnsi)
-                    Require(keeps || want[i] == kReplacement, "ANSI round trip keeps the code page's characters");
+            // Each unit as Windows writes it (best fit, '?') and reads it back;
+            // what ANSI decoded comes back exactly.
+            std::u16string viaAnsi;
+            for (char16_t c : want) {
+                const std::string b = cp932::Encode(c);
+                viaAnsi += b.size() == 2 ? cp932::DecodePair(static_cast<unsigned char>(b[0]), static_cast<unsigned char>(b[1]))
+                                         : cp932::DecodeSingle(static_cast<unsigned char>(b[0]));
             }
+            Require(back[k] == viaAnsi, "ANSI round trip: each unit as Windows writes and reads it");
+            if (fromAnsi)
+                Require(back[k] == want, "ANSI round trip keeps the code page's characters");
         }
     }
 }
@@ -297,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     case TextEncoding::Ansi:
         if (jwwgaibu::platform::AnsiCodePage().Number() == 932)
-            CheckCp932(text, ReferenceCp932Shape(rest));
+            Require(text == ReferenceCp932(rest), "ANSI: code page 932 as Windows decodes it");
         break;
     }
 

@@ -77,7 +77,37 @@ def numbers():
         write("fuzz_numbers", "double-%02d" % i, struct.pack("<d", v))
 
 
+def commands():
+    # Bytes as fuzz_commands reads them: the encoding bit, how many counts are
+    # set by hand (count number, value), then calls (operation, arguments).
+    # A value byte below 0x80 picks from the pools: doubles 0 1 -1 5 1e-11
+    # -1e-10 0.5 90 NaN inf -inf max -max denorm 1.5e308 1e300; ints 0 1 -1
+    # 2 5 9 10 11 15 16 100 255 256 0xFFFFFF min max; texts "" "A" "  "
+    # "a\r\nb" "x\ny" "\r" "<>" and one with a CR.
+    nan, inf, ninf, big, one, zero, five = 8, 9, 10, 14, 1, 0, 3
+    seeds = {
+        "hand-set-counts": bytes([0, 3, 0, 4, 2, 15, 1, 2])
+        + bytes([1, 1, 34, zero, zero, one, one, 18, zero, zero, five, five, 19, 47] + [0] * 16),
+        "line-breaks": bytes([1, 0, 24, 0, zero, zero, one, zero, 3, 2, 4, 11, 4,
+                              25, zero, zero, five, five, zero, zero, one, zero, 7, 39, 0, zero, zero, one, zero, 3, 47]
+                             + [0] * 16),
+        "not-numbers": bytes([0, 0, 16, ninf, zero, zero, zero, 22, zero, zero, inf, 9, 0, nan, zero, zero, zero, 3, 0,
+                              25, big, zero, 0x80 | 0, 0, 0, 0, 0, 0, 0, 0xF0, 0xFF,
+                              zero, zero, one, zero, 0, 34, nan, zero, one, one, 47] + [0] * 16),
+        "solid-colour": bytes([0, 0, 6, 0x80, 0, 0, 0, 4, 0, 14, 11, 11, 11, 26, zero, zero, one, one,
+                               6, 0x80, 0, 0, 0, 4, 0, 16, zero, zero, one, one, 0, 6, 0x80, 0, 0, 0, 5, 0, 14, 0, 0, 0]),
+        "builders": bytes([1, 1, 2, 0x80, 0x7F, 0xFF, 0xFF, 0xFF] + [31, 4, 0, 32, 0, one, one, zero, 3, 0, 33, 11, 0, 11,
+                          35, zero, one, 36, zero, zero, 0, zero, 2, 37, zero, zero, five, 38, zero, zero, five, zero,
+                          7, one, zero, 40, zero, zero, five, five, zero, zero, one, zero, 0, 41, zero, zero, one, one,
+                          43, zero, zero, one, zero, one, one, zero, one, 44, zero, zero, five, one, zero, zero, 7, 0,
+                          45, zero, zero, five, one, zero, zero, 7, one, 46, 3, 15, 47] + [0] * 16),
+    }
+    for name, data in seeds.items():
+        write("fuzz_commands", name, data)
+
+
 if __name__ == "__main__":
     reader()
     textfile()
     numbers()
+    commands()

@@ -1,6 +1,6 @@
 // How a command line of the exchange file is put together: numbers joined by
-// single blanks after a key, and the tolerance below which a shape is
-// degenerate and not written.
+// single blanks after a key, texts kept to one line, and the tests that drop
+// a shape: degenerate below the tolerance, or not a finite number.
 #pragma once
 
 #include <algorithm>
@@ -66,6 +66,22 @@ inline std::u16string NumberLine(std::u16string_view key, std::initializer_list<
     for (const char* d = digits.data(); d != end; ++d)
         *p++ = static_cast<char16_t>(*d);
     return NumberLine(key, values, std::u16string_view(tail.data(), static_cast<size_t>(p - tail.data())));
+}
+
+// Every value is a finite number: the host cannot read "INF" or "NAN" as
+// one, so a command given any other writes nothing.
+inline bool AllFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// A text as one line of the file: a CR or LF inside it would end the command
+// and make the rest a record of its own, so each is written as a blank.
+inline std::u16string OneLine(std::u16string_view text)
+{
+    std::u16string line(text);
+    std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
+    return line;
 }
 
 // Both coordinates differ by less than the tolerance.

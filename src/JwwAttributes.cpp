@@ -149,7 +149,10 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
             col = CurMjsC;
         }
     }
-    // Only the free kind 0 carries its sizes on the line.
+    // Only the free kind 0 carries its sizes on the line; sizes that are no
+    // numbers keep what was written.
+    if (mjs == 0 && !jwwgaibu::AllFinite({mw, mh, md}))
+        return;
     const bool freeChanged =
         mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
     if (!w_FlgMjs && mjs == w_Mjs && !freeChanged)
@@ -180,14 +183,10 @@ void TJGdata::S_Mbs(int32_t mbs)
 
 void TJGdata::S_Font(const std::u16string& fnt)
 {
-    const std::u16string& font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+    const std::u16string font = jwwgaibu::OneLine(fnt.empty() || fnt == u"<>" ? CurFont : fnt);
     if (!w_FlgFont && font == w_Font)
         return;
-    std::u16string line;
-    line.reserve(4 + font.size());
-    line += u"cn\"$";
-    line += font;
-    SendMem(line);
+    SendMem(u"cn\"$" + font);
     w_Font = font;
     w_FlgFont = false;
 }
@@ -220,12 +219,8 @@ void TJGdata::S_SCol(int32_t col)
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b)
 {
-    const int32_t value = MakeRGB(Component(r), Component(g), Component(b));
-    if (!w_FlgSCol && value == w_SlCol)
-        return;
-    SendMem(DecimalLine(u"lc10 ", value));
-    w_SlCol = value;
-    w_FlgSCol = false;
+    // The same line as S_SCol, so the same test and the same record.
+    S_SCol(MakeRGB(Component(r), Component(g), Component(b)));
 }
 
 void TJGdata::S_Attr(int32_t att)

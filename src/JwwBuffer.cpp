@@ -27,16 +27,13 @@ void TJGdata::S_Init()
 
 void TJGdata::S_Comment(const std::u16string& s)
 {
-    std::u16string line;
-    line.reserve(2 + s.size());
-    line += u"h#";
-    line += s;
-    SendMem(line);
+    SendMem(u"h#" + jwwgaibu::OneLine(s));
 }
 
 void TJGdata::S_Area()
 {
-    SendMem(NumberLine(u"hn ", {AreaX1, AreaY1, AreaX2, AreaY2}));
+    if (jwwgaibu::AllFinite({AreaX1, AreaY1, AreaX2, AreaY2}))
+        SendMem(NumberLine(u"hn ", {AreaX1, AreaY1, AreaX2, AreaY2}));
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn)
@@ -44,7 +41,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn)
     const std::u16string quit[] = {u"hq"};
     // The count, not the length, says how many commands there are; never
     // read past the array even if a caller set the count by hand.
-    const auto n = static_cast<size_t>(std::clamp<int32_t>(t_MemN, 0, static_cast<int32_t>(t_Mem.size())));
+    const size_t n = jwwgaibu::ValidCount(t_Mem, t_MemN);
     const std::span<const std::u16string> lines =
         n == 0 ? std::span<const std::u16string>(quit) : std::span<const std::u16string>(t_Mem.data(), n);
     const TextEncoding enc = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "CommandLine.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
 
+using jwwgaibu::AllFinite;
 using jwwgaibu::AppendSlot;
+using jwwgaibu::ClampCount;
 
 namespace {
 
@@ -204,6 +207,9 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
             col = CurMjsC;
         }
     }
+    // Sizes that are no numbers keep what was set.
+    if (!AllFinite({mw, mh, md}))
+        return;
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -260,6 +266,8 @@ void TJGdata::A_Attr(int32_t att)
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2)
 {
+    if (!AllFinite({ax1, ay1, ax2, ay2}))
+        return;
     if (Coincide(ax1, ay1, ax2, ay2))
         return;
     TJwwEntLine rec;
@@ -268,23 +276,27 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2)
     rec.y1 = ay1;
     rec.x2 = ax2;
     rec.y2 = ay2;
-    AddEntNo(kLine, EntLineN);
+    AddEntNo(kLine, ClampCount(EntLine, EntLineN));
     AppendSlot(EntLine, EntLineN) = rec;
 }
 
 void TJGdata::A_Ten(double ax, double ay)
 {
+    if (!AllFinite({ax, ay}))
+        return;
     TJwwEntPnt rec;
     MakeEntAttr(rec.att);
     rec.att.Col = w_PtCol;
     rec.px = ax;
     rec.py = ay;
-    AddEntNo(kPnt, EntPntN);
+    AddEntNo(kPnt, ClampCount(EntPnt, EntPntN));
     AppendSlot(EntPnt, EntPntN) = rec;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod)
 {
+    if (!AllFinite({ax, ay, abai, aang}))
+        return;
     TJwwEntMark rec;
     MakeEntAttr(rec.att);
     rec.att.Col = w_PtCol;
@@ -293,12 +305,14 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
     rec.bai = IsZero(abai) ? 1.0 : abai;
     rec.ang = aang;
     rec.cod = InRange(acod, -7, 11) ? acod : kDefaultMarkCode;
-    AddEntNo(kMark, EntMarkN);
+    AddEntNo(kMark, ClampCount(EntMark, EntMarkN));
     AppendSlot(EntMark, EntMarkN) = rec;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar)
 {
+    if (!AllFinite({ax, ay, ar}))
+        return;
     if (ar <= kEps)
         return;
     TJwwEntCircle rec;
@@ -306,12 +320,14 @@ void TJGdata::A_Circle(double ax, double ay, double ar)
     rec.cx = ax;
     rec.cy = ay;
     rec.cr = ar;
-    AddEntNo(kCircle, EntCircN);
+    AddEntNo(kCircle, ClampCount(EntCirc, EntCircN));
     AppendSlot(EntCirc, EntCircN) = rec;
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka)
 {
+    if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}))
+        return;
     if (ar <= kEps)
         return;
     TJwwEntArc rec;
@@ -323,12 +339,14 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     rec.ea = aea;
     rec.he = IsZero(ah) ? 1.0 : ah;
     rec.ka = aka;
-    AddEntNo(kArc, EntArcN);
+    AddEntNo(kArc, ClampCount(EntArc, EntArcN));
     AppendSlot(EntArc, EntArcN) = rec;
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am)
 {
+    if (!AllFinite({ax1, ay1, ax2, ay2}))
+        return;
     if (!InRange(ano, 0, kMaxTextNo))
         ano = 0;
     if (IsZero(ax2) && IsZero(ay2))
@@ -345,13 +363,15 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     rec.y2 = ay2;
     rec.fo = w_Font;
     rec.st = am;
-    AddEntNo(kText, EntTextN);
+    AddEntNo(kText, ClampCount(EntText, EntTextN));
     AppendSlot(EntText, EntTextN) = rec;
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, const std::u16string& m)
 {
+    if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}))
+        return;
     if (Coincide(lx1, ly1, lx2, ly2))
         return;
     if (IsZero(tx2) && IsZero(ty2))
@@ -382,12 +402,14 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
     rec.txt.y2 = ty2;
     rec.txt.fo = w_Font;
     rec.txt.st = text;
-    AddEntNo(kDim, EntDimN);
+    AddEntNo(kDim, ClampCount(EntDim, EntDimN));
     AppendSlot(EntDim, EntDimN) = rec;
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2)
 {
+    if (!AllFinite({ax1, ay1, ax2, ay2}))
+        return;
     if (Coincide(ax1, ay1, ax2, ay2))
         return;
     TJwwEntSld2 rec;
@@ -397,12 +419,14 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2)
     rec.y1 = ay1;
     rec.x2 = ax2;
     rec.y2 = ay2;
-    AddEntNo(kSld2, EntSld2N);
+    AddEntNo(kSld2, ClampCount(EntSld2, EntSld2N));
     AppendSlot(EntSld2, EntSld2N) = rec;
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3)
 {
+    if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3}))
+        return;
     if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) || Coincide(ax3, ay3, ax1, ay1))
         return;
     TJwwEntSld3 rec;
@@ -414,13 +438,15 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
     rec.y2 = ay2;
     rec.x3 = ax3;
     rec.y3 = ay3;
-    AddEntNo(kSld3, EntSld3N);
+    AddEntNo(kSld3, ClampCount(EntSld3, EntSld3N));
     AppendSlot(EntSld3, EntSld3N) = rec;
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4)
 {
+    if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4}))
+        return;
     // Two neighbouring corners in one place leave a triangle; diagonal corners
     // in one place leave no area.
     if (Coincide(ax1, ay1, ax2, ay2))
@@ -446,48 +472,56 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
     rec.y3 = ay3;
     rec.x4 = ax4;
     rec.y4 = ay4;
-    AddEntNo(kSld4, EntSld4N);
+    AddEntNo(kSld4, ClampCount(EntSld4, EntSld4N));
     AppendSlot(EntSld4, EntSld4N) = rec;
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
+    if (!AllFinite({ax, ay, ar, ah, aka, asa, ada}))
+        return;
     const bool codeKnown = acod == 100 || acod == 5 || acod == 0 || acod == -1;
     if (ar <= kEps || IsZero(ah) || !codeKnown)
         return;
     TJwwEntSldC rec = RoundSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod);
     MakeEntAttr(rec.att);
-    AddEntNo(kSldC, EntSldCN);
+    AddEntNo(kSldC, ClampCount(EntSldC, EntSldCN));
     AppendSlot(EntSldC, EntSldCN) = rec;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
+    if (!AllFinite({ax, ay, ar, ah, aka, asa, ada}))
+        return;
     const bool codeKnown = acod == 100 || acod == 0;
     if (ar <= kEps || IsZero(ah) || !codeKnown)
         return;
     TJwwEntSldC rec = RoundSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod);
     MakeEntAttr(rec.att);
-    AddEntNo(kSldE, EntSldEN);
+    AddEntNo(kSldE, ClampCount(EntSldE, EntSldEN));
     AppendSlot(EntSldE, EntSldEN) = rec;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
+    if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari}))
+        return;
     if (!IsRingSolid(ar, ah, ari))
         return;
     TJwwEntSldD rec = RingSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari);
     MakeEntAttr(rec.att);
-    AddEntNo(kSldO, EntSldON);
+    AddEntNo(kSldO, ClampCount(EntSldO, EntSldON));
     AppendSlot(EntSldO, EntSldON) = rec;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
+    if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari}))
+        return;
     if (!IsRingSolid(ar, ah, ari))
         return;
     TJwwEntSldD rec = RingSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari);
     MakeEntAttr(rec.att);
-    AddEntNo(kSldG, EntSldGN);
+    AddEntNo(kSldG, ClampCount(EntSldG, EntSldGN));
     AppendSlot(EntSldG, EntSldGN) = rec;
 }

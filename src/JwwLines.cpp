@@ -5,13 +5,15 @@
 #include <algorithm>
 
 #include "CommandLine.h"
+#include "ListGrowth.h"
 
+using jwwgaibu::AllFinite;
 using jwwgaibu::Coincide;
 using jwwgaibu::NumberLine;
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2)
 {
-    if (Coincide(x1, y1, x2, y2))
+    if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2))
         return;
     SendMem(NumberLine(u"", {x1, y1, x2, y2}));
 }
@@ -34,14 +36,14 @@ void TJGdata::S_PLineReset()
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2)
 {
-    ++t_PLineN;
+    ++jwwgaibu::ClampCount(t_PLine, t_PLineN);
     t_PLine.resize(static_cast<size_t>(t_PLineN));
     t_PLine.back() = {px1, py1, px2, py2};
 }
 
 void TJGdata::S_PLine()
 {
-    const auto n = static_cast<size_t>(std::clamp<int32_t>(t_PLineN, 0, static_cast<int32_t>(t_PLine.size())));
+    const size_t n = jwwgaibu::ValidCount(t_PLine, t_PLineN);
     if (n == 0)
         return;
     if (n == 1) {

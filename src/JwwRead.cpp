@@ -366,8 +366,8 @@ std::u16string TJwwReader::Name() const
 template <typename T>
 T& TJwwReader::Append(int32_t code, std::vector<T>& list, int32_t& count)
 {
-    MakeRoom(d_.EntNo, d_.EntN);
-    MakeRoom(list, count);
+    MakeRoom(d_.EntNo, jwwgaibu::ClampCount(d_.EntNo, d_.EntN));
+    MakeRoom(list, jwwgaibu::ClampCount(list, count));
     d_.AddEntNo(code, count);
     T& e = AppendSlot(list, count);
     d_.MakeEntAttr(e.att);
@@ -575,7 +575,7 @@ void TJwwReader::PointColour(int32_t)
 
 void TJwwReader::PolylineStart(int32_t)
 {
-    ++d_.w_CrvNo;
+    jwwgaibu::CountUp(d_.w_CrvNo);
     d_.w_CrvFl = true;
     d_.w_DimFl = false;
 }
@@ -611,7 +611,7 @@ void TJwwReader::IndicatedPoint(int32_t)
     if (n < 1 || n > 99 || static_cast<size_t>(n) >= d_.IPoints.size())
         return;
     d_.IPoints[static_cast<size_t>(n)] = TJwwIndPoint{true, Float(1), Float(2), sta};
-    ++d_.IPointN;
+    jwwgaibu::CountUp(d_.IPointN);
 }
 
 void TJwwReader::NextPointNo(int32_t)

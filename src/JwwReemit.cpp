@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "ListGrowth.h"
 #include "MyFunc.h"
 
 namespace {
@@ -36,14 +37,13 @@ struct Overrides {
 template <typename T>
 const T* At(const std::vector<T>& list, int32_t count, int32_t i)
 {
-    const auto valid = std::min(static_cast<size_t>(std::max(count, 0)), list.size());
-    return i >= 0 && static_cast<size_t>(i) < valid ? &list[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && static_cast<size_t>(i) < jwwgaibu::ValidCount(list, count) ? &list[static_cast<size_t>(i)] : nullptr;
 }
 
 // Positions of the order list that can be walked.
 int32_t EntryCount(const TJGdata& d)
 {
-    return static_cast<int32_t>(std::min(static_cast<size_t>(std::max(d.EntN, 0)), d.EntNo.size()));
+    return static_cast<int32_t>(jwwgaibu::ValidCount(d.EntNo, d.EntN));
 }
 
 // Room in the command buffer's list for what a walk over n entities writes,
@@ -52,7 +52,7 @@ int32_t EntryCount(const TJGdata& d)
 // its lines as it fills. Room is no length; the count still rules.
 void ReserveCommands(TJGdata& d, int32_t n)
 {
-    const size_t lines = static_cast<size_t>(std::max(d.t_MemN, 0)) + static_cast<size_t>(n) * 3 / 2 + 1000;
+    const size_t lines = jwwgaibu::ValidCount(d.t_Mem, d.t_MemN) + static_cast<size_t>(n) * 3 / 2 + 1000;
     if (d.t_Mem.capacity() < lines)
         d.t_Mem.reserve(lines);
 }

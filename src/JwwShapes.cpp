@@ -10,9 +10,11 @@
 #include "CommandLine.h"
 #include "MyFunc.h"
 
+using jwwgaibu::AllFinite;
 using jwwgaibu::Coincide;
 using jwwgaibu::kTolerance;
 using jwwgaibu::NumberLine;
+using jwwgaibu::OneLine;
 
 namespace {
 
@@ -80,11 +82,15 @@ constexpr std::array<Reduction, 6> kReductions = {{
 
 void TJGdata::S_Ten(double x, double y)
 {
+    if (!AllFinite({x, y}))
+        return;
     SendMem(NumberLine(u"pt ", {x, y}));
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod)
 {
+    if (!AllFinite({x, y, bai, ang}))
+        return;
     if (cod < -7 || cod > 11)
         cod = -3;
     if (std::fabs(bai) <= kTolerance)
@@ -94,37 +100,39 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod)
 
 void TJGdata::S_Circle(double x, double y, double r)
 {
-    if (!Positive(r))
+    if (!AllFinite({x, y, r}) || !Positive(r))
         return;
     SendMem(NumberLine(u"ci ", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka)
 {
-    if (!Positive(r) || !NonZero(h))
+    if (!AllFinite({x, y, r, sa, ea, h, ka}) || !Positive(r) || !NonZero(h))
         return;
     SendMem(NumberLine(u"ci ", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m)
 {
-    if (NoDirection(x2, y2) || IsBlank(m))
+    const std::u16string text = OneLine(m);
+    if (!AllFinite({x1, y1, x2, y2}) || NoDirection(x2, y2) || IsBlank(text))
         return;
     const std::u16string_view key = no >= 0 && no <= 9 ? kTextKeys[static_cast<size_t>(no)] : kTextKeys[0];
     SendMem(TextHeader(key, x1, y1, x2, y2));
-    SendMem(m);
+    SendMem(text);
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, const std::u16string& m)
 {
-    if (Coincide(lx1, ly1, lx2, ly2) || NoDirection(tx2, ty2))
+    if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}) || Coincide(lx1, ly1, lx2, ly2) || NoDirection(tx2, ty2))
         return;
     SendMem(u"msg");
     SendMem(NumberLine(u"", {lx1, ly1, lx2, ly2}));
     SendMem(TextHeader(kTextKeys[2], tx1, ty1, tx2, ty2));
-    if (!IsBlank(m)) {
-        SendMem(m);
+    const std::u16string text = OneLine(m);
+    if (!IsBlank(text)) {
+        SendMem(text);
         return;
     }
     // The measured length, rounded to a multiple of the tolerance; a length
@@ -136,14 +144,15 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2)
 {
-    if (Coincide(x1, y1, x2, y2))
+    if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2))
         return;
     SendMem(NumberLine(u"sl ", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1))
+    if (!AllFinite({x1, y1, x2, y2, x3, y3}) || Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3)
+        || Coincide(x3, y3, x1, y1))
         return;
     SendMem(NumberLine(u"sl ", {x1, y1, x2, y2, x3, y3}));
 }
@@ -151,6 +160,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2,
                        double x3, double y3, double x4, double y4)
 {
+    if (!AllFinite({x1, y1, x2, y2, x3, y3, x4, y4}))
+        return;
     const std::array<Corner, 4> p = {{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
     for (const Reduction& r : kReductions) {
         const Corner& a = p[static_cast<size_t>(r.a)];
@@ -170,28 +181,29 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2,
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
 {
-    if (!Positive(r) || !NonZero(h) || (cod != 100 && cod != 5 && cod != 0 && cod != -1))
+    if (!AllFinite({x, y, r, h, ka, sa, da}) || !Positive(r) || !NonZero(h)
+        || (cod != 100 && cod != 5 && cod != 0 && cod != -1))
         return;
     SendMem(NumberLine(u"sc ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
 {
-    if (!Positive(r) || !NonZero(h) || (cod != 100 && cod != 0))
+    if (!AllFinite({x, y, r, h, ka, sa, da}) || !Positive(r) || !NonZero(h) || (cod != 100 && cod != 0))
         return;
     SendMem(NumberLine(u"se ", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri)
 {
-    if (!RingDrawable(r, h, ri))
+    if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !RingDrawable(r, h, ri))
         return;
     SendMem(NumberLine(u"so ", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri)
 {
-    if (!RingDrawable(r, h, ri))
+    if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !RingDrawable(r, h, ri))
         return;
     SendMem(NumberLine(u"sg ", {x, y, r, h, ka, sa, da, ri}));
 }

@@ -88,17 +88,10 @@ bool RemoveFile(const std::u16string& path);
 // True while the Escape key is down (never, where there is no keyboard state).
 bool EscapeKeyDown();
 
-// The byte structure of code page 932, which both backends enforce before
-// asking their codec, so that the same bytes decode alike everywhere: the
-// platforms' tables disagree on the bytes outside this structure.
-namespace cp932 {
-constexpr bool IsSingle(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
-constexpr bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-constexpr bool IsTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-} // namespace cp932
-
-// The ANSI code page: the active one on Windows, 932 elsewhere.
-// Decodes and encodes one character of the code page (one or two bytes).
+// The ANSI code page: the active one on Windows, converted by the system
+// with its default flags; 932 elsewhere, converted by the table of our own
+// that gives what Windows gives. Decodes and encodes one character of the
+// code page (one or two bytes).
 class AnsiCodePage {
 public:
     AnsiCodePage();
@@ -110,11 +103,13 @@ public:
     uint32_t Number() const;
     // True when b starts a two-byte character.
     bool IsLeadByte(unsigned char b) const;
-    // The UTF-16 code unit of a one- or two-byte character, or nullopt when
-    // the bytes are no character of the code page.
-    std::optional<char16_t> Decode(std::string_view bytes) const;
-    // The bytes of one BMP character, or an empty string when the code page
-    // has no such character (a lone surrogate included).
+    // The UTF-16 code unit of one byte, or of a lead byte and the byte after
+    // it, as the conversion gives it (bytes that are no character give the
+    // code page's default character).
+    char16_t Decode(std::string_view bytes) const;
+    // The bytes of one UTF-16 code unit as the conversion gives them: a near
+    // form where the code page has one, the default character ('?') where
+    // it has none and for a surrogate.
     std::string Encode(char16_t c) const;
 
 private:

@@ -172,8 +172,8 @@ void EncodeUtf8(std::u16string_view line, std::string& out)
 }
 
 // Decodes the body of a file (the bytes after its byte-order mark) in one
-// encoding. ANSI goes through the OS code page one character at a time,
-// remembering each answer: the codec is slow, the file's alphabet is small.
+// encoding. ANSI asks the code page one character at a time, remembering
+// each answer: the file's alphabet is small.
 class Decoder {
 public:
     explicit Decoder(TextEncoding enc) : enc_(enc)
@@ -182,7 +182,6 @@ public:
             return;
         codePage_.emplace();
         ansiIsUtf8_ = codePage_->Number() == kUtf8CodePage;
-        is932_ = codePage_->Number() == 932;
         for (unsigned b = 0x80; b < 0x100; ++b)
             lead_[b] = codePage_->IsLeadByte(static_cast<unsigned char>(b));
     }
@@ -207,59 +206,57 @@ public:
 private:
     char16_t* DecodeAnsi(std::string_view bytes, char16_t* out)
     {
+        if (cache_.empty())
+            cache_.resize(0x10000);
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = p + bytes.size();
         while (p < end) {
             p = CopyAscii(p, end, out);
             if (p == end)
                 break;
-            const unsigned char b = *p;
-            if (!lead_[b]) {
-                *out++ = Lookup(b, std::string_view(reinterpret_cast<const char*>(p), 1));
-                ++p;
-                continue;
-            }
-            // A lead byte: the pair when it is a character; a well-formed pair
-            // the code page lacks is one bad character; otherwise only the
-            // lead is bad and the next byte starts afresh.
-            if (end - p >= 2) {
-                const auto key = static_cast<uint16_t>(b << 8 | p[1]);
-                const char16_t c = Lookup(key, std::string_view(reinterpret_cast<const char*>(p), 2));
-                if (c != kReplacement || (is932_ && platform::cp932::IsTrail(p[1]))) {
-                    *out++ = c;
-                    p += 2;
-                    continue;
+            // A lead byte takes the byte after it, whatever it is, as the
+            // code page does; but not a NUL, CR or LF: a broken character
+            // must not swallow a line end. Then, as at the very end, the
+            // lead stands alone. Key: the bytes as a big-endian number,
+            // which keeps single bytes and pairs apart.
+            unsigned key = *p;
+            size_t size = 1;
+            if (lead_[key] && end - p >= 2) {
+                const unsigned next = p[1];
+                if (next > '\r' || (next != 0 && next != '\n' && next != '\r')) {
+                    key = key << 8 | next;
+                    size = 2;
                 }
             }
-            *out++ = kReplacement;
-            ++p;
+            char16_t c = cache_[key];
+            if (c == 0)
+                c = Ask(key, size, p);
+            *out++ = c;
+            p += size;
         }
         return out;
     }
 
-    // The character of one or two bytes (key: the bytes as a big-endian
-    // number, which keeps single bytes and pairs apart), U+FFFD for none.
-    char16_t Lookup(uint16_t key, std::string_view bytes)
+    // Asks the code page for the character of size bytes at p and
+    // remembers it under key.
+    char16_t Ask(unsigned key, size_t size, const unsigned char* p)
     {
-        if (cache_.empty())
-            cache_.resize(0x10000);
-        char16_t& slot = cache_[key];
-        if (slot == 0)
-            slot = codePage_->Decode(bytes).value_or(kReplacement);
-        return slot;
+        const char16_t c = codePage_->Decode(std::string_view(reinterpret_cast<const char*>(p), size));
+        cache_[key] = c;
+        return c;
     }
 
     TextEncoding enc_;
     std::optional<platform::AnsiCodePage> codePage_;
     bool ansiIsUtf8_ = false;
-    bool is932_ = false;
     std::array<bool, 256> lead_{};
-    // 0: not asked yet (no byte above 7F decodes to U+0000).
+    // 0: not asked yet (no byte above 7F, alone or with a second byte other
+    // than NUL, decodes to U+0000).
     std::vector<char16_t> cache_;
 };
 
-// Encodes lines in the ANSI code page; what it lacks becomes '?', one per
-// code point.
+// Encodes lines in the ANSI code page one UTF-16 code unit at a time, as the
+// code page's conversion does (a surrogate, paired or lone, is '?').
 class AnsiEncoder {
 public:
     AnsiEncoder() : utf8_(codePage_.Number() == kUtf8CodePage) {}
@@ -274,40 +271,25 @@ public:
             i = AppendAscii(line, i, out);
             if (i == line.size())
                 break;
-            const char16_t c = line[i];
-            if (IsSurrogate(c)) {
-                if (IsHighSurrogate(c) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]))
-                    ++i;
-                out += '?';
-            } else {
-                AppendCached(c, out);
-            }
+            AppendCached(line[i], out);
         }
     }
 
 private:
-    // Cache entry: the byte count in the top byte (0: not asked yet, 0xFF:
-    // no such character), up to three bytes below it.
-    static constexpr uint32_t kMissing = 0xFF000000u;
-
+    // Cache entry: the byte count in the top byte (0: not asked yet), up to
+    // three bytes below it.
     void AppendCached(char16_t c, std::string& out)
     {
         if (cache_.empty())
             cache_.resize(0x10000);
         uint32_t& slot = cache_[c];
         if (slot == 0) {
-            const std::string bytes = codePage_.Encode(c);
-            if (bytes.empty() || bytes.size() > 3) {
-                slot = kMissing;
-            } else {
-                slot = static_cast<uint32_t>(bytes.size()) << 24;
-                for (size_t k = 0; k < bytes.size(); ++k)
-                    slot |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
-            }
-        }
-        if (slot == kMissing) {
-            out += '?';
-            return;
+            std::string bytes = codePage_.Encode(c);
+            if (bytes.empty() || bytes.size() > 3)
+                bytes = "?";
+            slot = static_cast<uint32_t>(bytes.size()) << 24;
+            for (size_t k = 0; k < bytes.size(); ++k)
+                slot |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
         }
         const uint32_t count = slot >> 24;
         for (uint32_t k = 0; k < count; ++k)

@@ -5,7 +5,8 @@
 // elsewhere; where the active code page is UTF-8, ANSI text is UTF-8 without
 // byte-order mark). Lines end at CR LF, LF or CR; a last line without a line end is
 // a line; an empty file, or one of only a byte-order mark, has no lines.
-// Undecodable bytes become U+FFFD, the same on every platform. Saving writes
+// Undecodable UTF-8 becomes U+FFFD; ANSI bytes decode as Windows decodes
+// them, except that a lead byte before a NUL, CR or LF stands alone. Saving writes
 // ANSI without byte-order mark or UTF-8 with it, CR LF after every line, and
 // replaces the target atomically. Failures are reported through the result,
 // never thrown.
@@ -33,8 +34,8 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& enc);
 // Calls onLine for each line of text (line ends CR LF, LF, CR).
 void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& onLine);
 
-// Encodes lines as a file's bytes: ANSI (a character the code page lacks,
-// or a lone surrogate, becomes one '?'), or UTF-8 or UTF-16 with byte-order
+// Encodes lines as a file's bytes: ANSI as Windows converts each code unit
+// (best fit on; a unit the code page lacks, or a surrogate, becomes '?'), or UTF-8 or UTF-16 with byte-order
 // mark (a lone surrogate becomes U+FFFD in UTF-8); CR LF after every line.
 std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enc);
 

@@ -1,5 +1,5 @@
-// The OS layer on POSIX systems: UTF-8 paths that keep every byte, plain file descriptors, and
-// code page 932 through iconv.
+// The OS layer on POSIX systems: UTF-8 paths that keep every byte and plain
+// file descriptors.
 
 #include "Platform.h"
 #include "Utf8.h"
@@ -15,7 +15,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,8 +164,6 @@ ssize_t ReadSome(int fd, char* out, size_t size)
             return n;
     }
 }
-
-constexpr size_t kNoConversion = static_cast<size_t>(-1);
 
 } // namespace
 
@@ -445,93 +442,6 @@ bool RemoveFile(const std::u16string& path)
 bool EscapeKeyDown()
 {
     return false;
-}
-
-struct AnsiCodePage::Impl {
-    iconv_t decoder = reinterpret_cast<iconv_t>(-1);
-    iconv_t encoder = reinterpret_cast<iconv_t>(-1);
-
-    static bool Valid(iconv_t cd) { return cd != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts in as one whole unit; nullopt when the codec refuses any of it.
-    static std::optional<std::string> Convert(iconv_t cd, std::string_view in)
-    {
-        if (!Valid(cd))
-            return std::nullopt;
-        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        std::string inCopy(in);
-        char out[16];
-        char* inPtr = inCopy.data();
-        char* outPtr = out;
-        size_t inLeft = inCopy.size();
-        size_t outLeft = sizeof out;
-        if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == kNoConversion || inLeft != 0)
-            return std::nullopt;
-        if (::iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == kNoConversion)
-            return std::nullopt;
-        return std::string(out, static_cast<size_t>(outPtr - out));
-    }
-};
-
-AnsiCodePage::AnsiCodePage() : impl_(std::make_unique<Impl>())
-{
-    impl_->decoder = ::iconv_open("UTF-16LE", "CP932");
-    impl_->encoder = ::iconv_open("CP932", "UTF-16LE");
-}
-
-AnsiCodePage::~AnsiCodePage()
-{
-    if (Impl::Valid(impl_->decoder))
-        ::iconv_close(impl_->decoder);
-    if (Impl::Valid(impl_->encoder))
-        ::iconv_close(impl_->encoder);
-}
-
-uint32_t AnsiCodePage::Number() const
-{
-    return 932;
-}
-
-bool AnsiCodePage::IsLeadByte(unsigned char b) const
-{
-    return cp932::IsLead(b);
-}
-
-std::optional<char16_t> AnsiCodePage::Decode(std::string_view bytes) const
-{
-    const auto b0 = bytes.empty() ? 0u : static_cast<unsigned char>(bytes[0]);
-    if (bytes.size() == 1) {
-        if (!cp932::IsSingle(static_cast<unsigned char>(b0)))
-            return std::nullopt;
-        if (b0 < 0x80)
-            return static_cast<char16_t>(b0);
-    } else if (bytes.size() != 2 || !cp932::IsLead(static_cast<unsigned char>(b0))
-               || !cp932::IsTrail(static_cast<unsigned char>(bytes[1]))) {
-        return std::nullopt;
-    }
-    const auto out = Impl::Convert(impl_->decoder, bytes);
-    if (!out || out->size() != 2)
-        return std::nullopt;
-    const auto unit = static_cast<char16_t>(static_cast<unsigned char>((*out)[0])
-                                            | static_cast<unsigned char>((*out)[1]) << 8);
-    if (unit >= 0xD800 && unit <= 0xDFFF)
-        return std::nullopt;
-    return unit;
-}
-
-std::string AnsiCodePage::Encode(char16_t c) const
-{
-    if (c < 0x80)
-        return std::string(1, static_cast<char>(c));
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return {};
-    const char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-    auto out = Impl::Convert(impl_->encoder, std::string_view(in, 2));
-    // Only a mapping that decodes back to the character counts: the codec's
-    // one-way fallbacks (such as the yen sign to a backslash) do not.
-    if (!out || out->empty() || Decode(*out) != c)
-        return {};
-    return std::move(*out);
 }
 
 } // namespace jwwgaibu::platform

@@ -430,50 +430,25 @@ uint32_t AnsiCodePage::Number() const
 
 bool AnsiCodePage::IsLeadByte(unsigned char b) const
 {
-    if (impl_->cp == 932)
-        return cp932::IsLead(b);
     return ::IsDBCSLeadByteEx(impl_->cp, b) != 0;
 }
 
-std::optional<char16_t> AnsiCodePage::Decode(std::string_view bytes) const
+char16_t AnsiCodePage::Decode(std::string_view bytes) const
 {
-    if (bytes.empty() || bytes.size() > 2)
-        return std::nullopt;
-    if (impl_->cp == 932) {
-        const auto b0 = static_cast<unsigned char>(bytes[0]);
-        const bool wellFormed = bytes.size() == 1
-            ? cp932::IsSingle(b0)
-            : cp932::IsLead(b0) && cp932::IsTrail(static_cast<unsigned char>(bytes[1]));
-        if (!wellFormed)
-            return std::nullopt;
-    }
+    // Default flags: bytes that are no character give the default character,
+    // as everywhere else in Windows.
     wchar_t out[4] = {};
-    const int n = ::MultiByteToWideChar(impl_->cp, MB_ERR_INVALID_CHARS, bytes.data(),
-                                        static_cast<int>(bytes.size()), out, 4);
-    if (n != 1 || (out[0] >= 0xD800 && out[0] <= 0xDFFF))
-        return std::nullopt;
-    return static_cast<char16_t>(out[0]);
+    const int n = ::MultiByteToWideChar(impl_->cp, 0, bytes.data(), static_cast<int>(bytes.size()), out, 4);
+    return n > 0 ? static_cast<char16_t>(out[0]) : u'?';
 }
 
 std::string AnsiCodePage::Encode(char16_t c) const
 {
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return {};
+    // Default flags, best fit on: what a string list's save writes.
     const wchar_t in = static_cast<wchar_t>(c);
     char out[8] = {};
-    // UTF-8 takes neither the flag nor the default-character report; there
-    // the round trip below is the only check.
-    const bool reportsDefault = impl_->cp != CP_UTF8;
-    BOOL usedDefault = FALSE;
-    const int n = ::WideCharToMultiByte(impl_->cp, reportsDefault ? WC_NO_BEST_FIT_CHARS : 0, &in, 1,
-                                        out, sizeof out, nullptr, reportsDefault ? &usedDefault : nullptr);
-    if (n <= 0 || usedDefault)
-        return {};
-    std::string bytes(out, static_cast<size_t>(n));
-    // Only a mapping that decodes back to the character counts.
-    if (bytes.size() <= 2 && Decode(bytes) != c)
-        return {};
-    return bytes;
+    const int n = ::WideCharToMultiByte(impl_->cp, 0, &in, 1, out, sizeof out, nullptr, nullptr);
+    return n > 0 ? std::string(out, static_cast<size_t>(n)) : std::string(1, '?');
 }
 
 } // namespace jwwgaibu::platform

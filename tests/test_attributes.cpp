@@ -294,21 +294,24 @@ TEST(attributes, solid_colour_reaches_the_colour_pair)
              d.S_SColRGB(255, 255, 255);
          },
          {"lc10 16744448", "lc10 0", "lc10 16777215"}},
-        {"after a colour line S_SColRGB of the remembered value writes nothing, S_SCol does",
+        {"S_SColRGB is S_SCol of the packed value: the colour line after it is written again",
          [](TJGdata& d) {
-             d.S_Col(5, 0);
-             d.S_SColRGB(0, 0, 0);
-             d.S_SCol(0);
-         },
-         {"lc5", "lc10 0"}},
-        {"S_SColRGB leaves the colour pair alone",
-         [](TJGdata& d) {
-             d.S_Col(5, 0);
-             d.S_SColRGB(1, 0, 0);
-             d.S_Col(5, 0);
+             d.S_Col(4, 0);
+             d.S_SColRGB(255, 255, 255);
+             d.S_Col(4, 0);
+             d.S_SColRGB(255, 255, 255);
+             d.S_SCol(16777215);
              d.S_Col(10, 0);
          },
-         {"lc5", "lc10 1", "lc10"}},
+         {"lc4", "lc10 16777215", "lc4", "lc10 16777215"}},
+        {"after S_Init and a colour line, black is written",
+         [](TJGdata& d) {
+             d.S_Init();
+             d.S_Col(5, 0);
+             d.S_SColRGB(0, 0, 0);
+             d.S_SColRGB(0, 0, 0);
+         },
+         {"lc5", "lc10 0"}},
     });
 }
 

@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char16_t kBad = 0xFFFD;
+// What code page 932 decodes a lone lead byte or a pair it lacks to.
+constexpr char16_t kNoPair = 0x30FB;
 
 std::vector<std::u16string> SplitLines(std::u16string_view text)
 {
@@ -95,7 +97,7 @@ TEST(textfile, DecodeText_detects_the_byte_order_mark)
         {"\xFE\xFF" "\x7D\xDA\x52\x06", TextEncoding::Utf16BE, U("線分")},
         {"\x90\xFC\x95\xAA", TextEncoding::Ansi, U("線分")},
         // A byte-order mark cut short is ANSI text: a pair 932 lacks.
-        {"\xEF\xBB", TextEncoding::Ansi, {kBad}},
+        {"\xEF\xBB", TextEncoding::Ansi, {kNoPair}},
         // A second mark is text.
         {"\xEF\xBB\xBF" "\xEF\xBB\xBF" "a", TextEncoding::Utf8, u"\uFEFFa"},
     };
@@ -119,18 +121,20 @@ TEST(textfile, DecodeText_ansi_932)
         {"\x5C\x7E", u"\\~"},
         // The extensions whose mappings the platforms must agree on.
         {"\x87\x90\xED\x40\xFA\x40\xF0\x40", u"\u2252\u7E8A\u2170\uE000"},
-        // Bytes that are no character, each alone.
-        {"\x80\xA0\xFD\xFE\xFF", {kBad, kBad, kBad, kBad, kBad}},
-        // A lead byte without a valid trail: the lead is bad, the next byte
-        // starts afresh.
-        {"\x82\x20" "a", {kBad, u' ', u'a'}},
-        {"\x82\x7F", {kBad, 0x7F}},
-        {"\x82\x0D\x0A", {kBad, u'\r', u'\n'}},
-        {"a\x82", {u'a', kBad}},
-        {"\x82\x82\xA0", {0xFF42, kBad}},
-        // A well-formed pair the code page lacks is one bad character.
-        {"\x85\x40" "a", {kBad, u'a'}},
-        {"\xEF\xFC\xB1", {kBad, 0xFF71}},
+        // The single bytes outside the standard set, as Windows maps them.
+        {"\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},
+        // A lead byte takes any byte after it, as Windows does; a pair the
+        // code page lacks is its default character.
+        {"\x82\x20" "a", {kNoPair, u'a'}},
+        {"\x82\x7F", {kNoPair}},
+        {"\x82\x41\x82\x82\xA0", {kNoPair, 0xFF42, 0xF8F0}},
+        {"\x85\x40" "a", {kNoPair, u'a'}},
+        {"\xEF\xFC\xB1", {kNoPair, 0xFF71}},
+        // But never a NUL, CR or LF: there, and at the end, the lead stands
+        // alone and the line end stays.
+        {"\x82\x0D\x0A", {kNoPair, u'\r', u'\n'}},
+        {"\x81\x0A" "a", {kNoPair, u'\n', u'a'}},
+        {"a\x82", {u'a', kNoPair}},
     };
     for (const auto& c : cases) {
         TextEncoding enc = TextEncoding::Utf8;
@@ -229,9 +233,13 @@ TEST(textfile, EncodeLines_ansi_932)
         {Us({"ＭＳ ゴシック", "ｱｲｳ", "線分"}),
          "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E\r\n" "\xB1\xB2\xB3\r\n" "\x90\xFC\x95\xAA\r\n"},
         {{u"\u2252\u2235\u2170\uFFE2\uE000"}, "\x81\xE0\x81\xE6\xFA\x40\x81\xCA\xF0\x40\r\n"},
-        // What the code page lacks: one '?' per code point, no best fit.
-        {{u"\u00A5\u20AC\uD55C"}, "???\r\n"},
-        {{u"a\U0001F600b"}, "a?b\r\n"},
+        // The single bytes outside the standard set go back as they came.
+        {{u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"}, "\x80\xA0\xFD\xFE\xFF\r\n"},
+        // Best fit, as Windows writes: a near form where there is one, else
+        // '?'; each unit of a surrogate pair is '?'.
+        {{u"\u00A2\u00A3\u00AC\u00E9\u00A5"}, "\x81\x91\x81\x92\x81\xCA" "e\\\r\n"},
+        {{u"\u20AC\uD55C"}, "??\r\n"},
+        {{u"a\U0001F600b"}, "a??b\r\n"},
         {{std::u16string{u'a', 0xD800, u'b', 0xDC00}}, "a?b?\r\n"},
         {{std::u16string{0xDBFF}}, "?\r\n"},
     };
@@ -254,17 +262,21 @@ TEST(textfile, EncodeLines_utf8_and_utf16)
 
 TEST(textfile, code_page_round_trip)
 {
-    // Every character the ANSI code page has comes back from its bytes, and
-    // every byte pair it decodes goes back to the same bytes or to the one
-    // form the code page prefers for that character.
+    // Every character the ANSI code page decodes to goes back to bytes that
+    // decode to it again.
     jwwgaibu::platform::AnsiCodePage cp;
     int characters = 0;
-    for (unsigned c = 0x80; c < 0x10000; ++c) {
-        const std::string bytes = cp.Encode(static_cast<char16_t>(c));
-        if (bytes.empty())
-            continue;
-        ++characters;
-        ASSERT_EQ(cp.Decode(bytes), static_cast<char16_t>(c)) << std::hex << c;
+    for (unsigned b0 = 0x80; b0 < 0x100; ++b0) {
+        for (unsigned b1 = 0; b1 < (cp.IsLeadByte(static_cast<unsigned char>(b0)) ? 0x100u : 1u); ++b1) {
+            std::string bytes(1, static_cast<char>(b0));
+            if (cp.IsLeadByte(static_cast<unsigned char>(b0)))
+                bytes += static_cast<char>(b1);
+            const char16_t c = cp.Decode(bytes);
+            if (c == u'?' || c == 0x30FB)
+                continue;
+            ++characters;
+            ASSERT_EQ(cp.Decode(cp.Encode(c)), c) << std::hex << b0 << ' ' << b1;
+        }
     }
     if (cp.Number() == 932) {
         EXPECT_GT(characters, 7000);
