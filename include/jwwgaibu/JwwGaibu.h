@@ -13,9 +13,17 @@
 #pragma once
 
 #include <array>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "JwwTool.h"
 
 // One indicated point. sta tells how it was indicated: 0 none, 1 "-",
 // 2 "ln", 3 "ci", 4 "ch".
@@ -149,6 +157,62 @@ struct TJwwMojisyu {
 };
 
 class TJGdataTestPeer;
+class TJGdata;
+
+// The commands in the buffer as a range of texts, first to last:
+// for (std::u16string_view c : jg.Commands()). A view of the object, not a
+// copy: valid while the object lives; a command sent later is not in it, and
+// a text it gave stays valid until the buffer changes.
+class TJwwCommands {
+public:
+    class iterator {
+    public:
+        using iterator_concept = std::random_access_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::u16string_view;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::u16string_view;
+
+        iterator() = default;
+        std::u16string_view operator*() const { return (*view_)[i_]; }
+        std::u16string_view operator[](difference_type k) const { return (*view_)[i_ + static_cast<size_t>(k)]; }
+        iterator& operator++() { ++i_; return *this; }
+        iterator operator++(int) { iterator was = *this; ++i_; return was; }
+        iterator& operator--() { --i_; return *this; }
+        iterator operator--(int) { iterator was = *this; --i_; return was; }
+        iterator& operator+=(difference_type k) { i_ += static_cast<size_t>(k); return *this; }
+        iterator& operator-=(difference_type k) { i_ -= static_cast<size_t>(k); return *this; }
+        friend iterator operator+(iterator it, difference_type k) { return it += k; }
+        friend iterator operator+(difference_type k, iterator it) { return it += k; }
+        friend iterator operator-(iterator it, difference_type k) { return it -= k; }
+        friend difference_type operator-(const iterator& a, const iterator& b)
+        {
+            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.i_ == b.i_; }
+        friend auto operator<=>(const iterator& a, const iterator& b) { return a.i_ <=> b.i_; }
+
+    private:
+        friend class TJwwCommands;
+        iterator(const TJwwCommands* view, size_t i) : view_(view), i_(i) {}
+        const TJwwCommands* view_ = nullptr;
+        size_t i_ = 0;
+    };
+
+    // How many commands (t_MemN, clamped into 0 .. the buffer's length).
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    // Command i, 0-based; an empty text for i outside 0 .. size() - 1.
+    std::u16string_view operator[](size_t i) const;
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, n_}; }
+
+private:
+    friend class TJGdata;
+    TJwwCommands(const TJGdata& d, size_t n) : d_(&d), n_(n) {}
+    const TJGdata* d_;
+    size_t n_;
+};
 
 class TJGdata {
 public:
@@ -173,6 +237,10 @@ public:
     // the file was loaded; when it could not be read whole (a read error or
     // out of memory part-way), the object is left as it was, MojiCode false.
     bool OpenTempFile(const std::u16string& fn);
+    // The same for a path (every byte of a POSIX name kept), and for a
+    // UTF-16 literal. LastFileError() tells afterwards why it failed.
+    bool OpenTempFile(const std::filesystem::path& fn);
+    bool OpenTempFile(const char16_t* fn);
 
     // ---- Command buffer and write-back ------------------------------------
 
@@ -188,6 +256,12 @@ public:
     // when MojiCode, else the ANSI code page; CR LF after every line. On
     // failure the file at fn is deleted. Returns true when written.
     bool SaveTempFile(const std::u16string& fn);
+    // The same for a path, and for a UTF-16 literal.
+    bool SaveTempFile(const std::filesystem::path& fn);
+    bool SaveTempFile(const char16_t* fn);
+    // Why the last OpenTempFile or SaveTempFile failed; None after one that
+    // succeeded (or before the first). FileErrorText gives it as a text.
+    TJwwFileError LastFileError() const;
     // Discards every buffered command.
     void StopJwwGaibu();
 
@@ -393,6 +467,76 @@ public:
     int32_t aCol = 0;                      // RGB of the colour set last in memory
     int32_t aSCol = 0;                     // RGB of the solid colour set last in memory
 
+    // ---- Ranges over the valid elements -----------------------------------
+    // Each gives exactly the elements that its count makes valid, elements 0
+    // .. count - 1, with the count clamped into 0 .. the list's length like
+    // every other use of the counts, so that
+    //   for (const TJwwEntLine& l : jg.Lines())
+    // visits EntLineN lines, never the zero elements beyond them. A span
+    // stays valid until its list grows or is emptied (a read, an append,
+    // DataInit); the counts and the lists themselves stay as they are.
+
+    // Every entity in the order read or built (EntNo, EntN); yn is the kind
+    // code, no the index into the span of that kind (Lines() for 1 ...).
+    std::span<const TJwwEntNo> Entities() const;
+    std::span<TJwwEntLine> Lines();               // EntLine, EntLineN
+    std::span<const TJwwEntLine> Lines() const;
+    std::span<TJwwEntCircle> Circles();           // EntCirc, EntCircN
+    std::span<const TJwwEntCircle> Circles() const;
+    std::span<TJwwEntArc> Arcs();                 // EntArc, EntArcN
+    std::span<const TJwwEntArc> Arcs() const;
+    std::span<TJwwEntText> Texts();               // EntText, EntTextN
+    std::span<const TJwwEntText> Texts() const;
+    std::span<TJwwEntPnt> Points();               // EntPnt, EntPntN
+    std::span<const TJwwEntPnt> Points() const;
+    std::span<TJwwEntMark> Marks();               // EntMark, EntMarkN
+    std::span<const TJwwEntMark> Marks() const;
+    std::span<TJwwEntDim> Dims();                 // EntDim, EntDimN
+    std::span<const TJwwEntDim> Dims() const;
+    std::span<TJwwEntBlk> Blocks();               // EntBlk, EntBlkN
+    std::span<const TJwwEntBlk> Blocks() const;
+    std::span<TJwwEntSld2> Solids2();             // EntSld2, EntSld2N
+    std::span<const TJwwEntSld2> Solids2() const;
+    std::span<TJwwEntSld3> Solids3();             // EntSld3, EntSld3N
+    std::span<const TJwwEntSld3> Solids3() const;
+    std::span<TJwwEntSld4> Solids4();             // EntSld4, EntSld4N
+    std::span<const TJwwEntSld4> Solids4() const;
+    std::span<TJwwEntSldC> SolidsC();             // EntSldC, EntSldCN ("sc")
+    std::span<const TJwwEntSldC> SolidsC() const;
+    std::span<TJwwEntSldC> SolidsE();             // EntSldE, EntSldEN ("se")
+    std::span<const TJwwEntSldC> SolidsE() const;
+    std::span<TJwwEntSldD> SolidsO();             // EntSldO, EntSldON ("so")
+    std::span<const TJwwEntSldD> SolidsO() const;
+    std::span<TJwwEntSldD> SolidsG();             // EntSldG, EntSldGN ("sg")
+    std::span<const TJwwEntSldD> SolidsG() const;
+    // The polyline buffer (t_PLine, t_PLineN).
+    std::span<TJwwPLine> PLineSegments();
+    std::span<const TJwwPLine> PLineSegments() const;
+
+    // The indicated points 1, 2, 3 ... up to the first one the host did not
+    // give (at most 99): element k is point k + 1 and every element has flg
+    // set. A point after a gap is only in IPoints[n]; empty without point 1.
+    std::span<TJwwIndPoint> IndicatedPoints();
+    std::span<const TJwwIndPoint> IndicatedPoints() const;
+
+    // The layer tables, whole: 16 layer groups, indexed by layer group, and
+    // 256 layers, indexed by layer group * 16 + layer (fewer if a caller
+    // shortened the list).
+    std::span<int32_t> LayerGroupStates();        // LGrpStat
+    std::span<const int32_t> LayerGroupStates() const;
+    std::span<std::u16string> LayerGroupNames();  // LGrpName
+    std::span<const std::u16string> LayerGroupNames() const;
+    std::span<int32_t> LayerStates();             // LayStat
+    std::span<const int32_t> LayerStates() const;
+    std::span<std::u16string> LayerNames();       // LayName
+    std::span<const std::u16string> LayerNames() const;
+
+    // The command buffer (t_Mem, t_MemN) as texts, read-only: send commands
+    // through SendMem and the S_ operations.
+    TJwwCommands Commands() const;
+    // Command i, 0-based; an empty text for i outside 0 .. t_MemN - 1.
+    std::u16string_view CommandLine(int32_t i) const;
+
 private:
     // ---- Private routines -------------------------------------------------
 
@@ -427,4 +571,7 @@ private:
     void S_EntSldE(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
     void S_EntSldO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
     void S_EntSldG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+
+    // Why the last load or save failed (LastFileError).
+    TJwwFileError FileErr = TJwwFileError::None;
 };
