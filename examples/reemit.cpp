@@ -15,22 +15,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "JwwGaibu.h"
 
 namespace {
-
-// The executable's folder: the link the kernel keeps where there is one,
-// else the folder of argv[0].
-std::filesystem::path ExeFolder(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = std::filesystem::absolute(argv0, ec);
-    return exe.parent_path();
-}
 
 int Usage()
 {
@@ -84,14 +72,15 @@ int main(int argc, char** argv)
             return Usage();
     }
     if (in.empty())
-        in = ExeFolder(argv[0]) / "JWC_TEMP.TXT";
+        in = ExeFolder() / "JWC_TEMP.TXT";
     if (out.empty())
         out = in;
 
     StepClock clock;
     TJGdata jg;
-    if (!jg.OpenTempFile(in.u16string())) {
-        std::fprintf(stderr, "jww-reemit: cannot read %s\n", in.string().c_str());
+    if (!jg.OpenTempFile(in)) {
+        std::fprintf(stderr, "jww-reemit: cannot read %s: %s\n", in.string().c_str(),
+                     FileErrorText(jg.LastFileError()));
         return 1;
     }
     const double read = clock.Lap();
@@ -106,8 +95,9 @@ int main(int argc, char** argv)
         jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     const double reemit = clock.Lap();
 
-    if (!jg.SaveTempFile(out.u16string())) {
-        std::fprintf(stderr, "jww-reemit: cannot write %s\n", out.string().c_str());
+    if (!jg.SaveTempFile(out)) {
+        std::fprintf(stderr, "jww-reemit: cannot write %s: %s\n", out.string().c_str(),
+                     FileErrorText(jg.LastFileError()));
         return 1;
     }
     if (timings) {
