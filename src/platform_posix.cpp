@@ -522,7 +522,7 @@ TJwwFileError RegularFileError(const std::u16string& path)
 {
     const auto native = NativePath(path);
     if (!native || native->empty())
-        return native ? TJwwFileError::NotFound : TJwwFileError::BadName;
+        return TJwwFileError::BadName;
     struct stat st {};
     if (::stat(native->c_str(), &st) != 0)
         return ErrorOf(errno, TJwwFileError::ReadFailed);

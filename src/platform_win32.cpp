@@ -481,7 +481,7 @@ TJwwFileError FileReplacer::Error() const
 TJwwFileError RegularFileError(const std::u16string& path)
 {
     if (path.empty())
-        return TJwwFileError::NotFound;
+        return TJwwFileError::BadName;
     if (IsRegularFile(path))
         return TJwwFileError::None;
     const auto native = NativePath(path);
