@@ -49,7 +49,7 @@ using testutil::TempDir;
 namespace {
 
 // Writes bytes to path through the library's file replacer.
-bool ReplaceFile(const std::u16string& path, std::string_view bytes)
+[[maybe_unused]] bool ReplaceFile(const std::u16string& path, std::string_view bytes)
 {
     jwwgaibu::platform::FileReplacer replacer(path);
     return replacer.Write(bytes) && replacer.Commit();
