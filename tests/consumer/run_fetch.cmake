@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK} -G ${GENERATOR}
 if(rc)
   message(FATAL_ERROR "configure failed: ${rc}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK} RESULT_VARIABLE rc)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK} --parallel 4 RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "build failed: ${rc}")
 endif()
