@@ -474,8 +474,8 @@ public:
     // (whatever WidF).
     void A_Wid(int32_t wid);
     // Text kind and the free kind's sizes and colour, as S_Mjs takes them;
-    // stored for every kind. Sizes that are not finite keep what was set.
-    // aCol becomes the colour's RGB value.
+    // stored for every kind, and aCol becomes the colour's RGB value. A
+    // size that is not a finite number sets nothing.
     void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
     // Text code; outside 0..8 becomes 0.
     void A_Mbs(int32_t mbs);

@@ -40,7 +40,8 @@ std::string TextToUtf8(std::u16string_view s);
 // U+DC80 + byte and names the same file again.
 std::u16string PathToText(const std::filesystem::path& p);
 
-// The folder of the running executable, links resolved (Windows: the
-// module's own name, any length; Linux: /proc/self/exe; macOS: the
-// executable path the loader gives). Empty when the system cannot tell.
+// The folder of the running executable, found from the system, not from the
+// current folder or argv[0]: on Windows the module's own file name (of any
+// length), on Linux /proc/self/exe, on macOS the loader's path; links
+// resolved on the last two. Empty when the system cannot tell.
 std::filesystem::path ExeFolder();
