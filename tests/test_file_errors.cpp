@@ -1,7 +1,7 @@
 // Why a load or a save failed: each reason provoked for real (a missing
 // file, a folder, no permission as an unprivileged user, a full disk through
 // a file-size limit, memory through an address-space cap, a failing read),
-// next to the specified results, which stay: OpenTempFile quiet, SaveTempFile
+// next to the fixed results, which stay: OpenTempFile quiet, SaveTempFile
 // false and the file deleted.
 #include <gtest/gtest.h>
 
@@ -189,7 +189,7 @@ TEST(file_errors, disk_full_through_a_file_size_limit)
         return d.SaveTempFile(dir.Exchange()) ? TJwwFileError::None : d.LastFileError();
     });
     EXPECT_EQ(why, static_cast<int>(TJwwFileError::DiskFull));
-    // The specified result stays: no file is left.
+    // The fixed result stays: no file is left.
     EXPECT_TRUE(dir.Entries().empty());
 #endif
 }
