@@ -1,24 +1,11 @@
-// What the command-line tools built on the library share: the folder the
-// host puts the exchange file in, and the time of each step for --timings.
+// What the command-line tools built on the library share: the time of each
+// step for --timings.
 #pragma once
 
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-// The executable's folder: the link the kernel keeps where there is one,
-// else the folder of argv[0].
-inline std::filesystem::path ExeFolder(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = std::filesystem::absolute(argv0, ec);
-    return exe.parent_path();
-}
 
 // Milliseconds since the last call, for --timings.
 class StepClock {

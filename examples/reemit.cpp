@@ -46,14 +46,15 @@ int main(int argc, char** argv)
             return Usage();
     }
     if (in.empty())
-        in = ExeFolder(argv[0]) / "JWC_TEMP.TXT";
+        in = ExeFolder() / "JWC_TEMP.TXT";
     if (out.empty())
         out = in;
 
     StepClock clock;
     TJGdata jg;
-    if (!jg.OpenTempFile(in.u16string())) {
-        std::fprintf(stderr, "jww-reemit: cannot read %s\n", in.string().c_str());
+    if (!jg.OpenTempFile(in)) {
+        std::fprintf(stderr, "jww-reemit: cannot read %s: %s\n", in.string().c_str(),
+                     FileErrorText(jg.LastFileError()));
         return 1;
     }
     const double read = clock.Lap();
@@ -68,8 +69,9 @@ int main(int argc, char** argv)
         jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     const double reemit = clock.Lap();
 
-    if (!jg.SaveTempFile(out.u16string())) {
-        std::fprintf(stderr, "jww-reemit: cannot write %s\n", out.string().c_str());
+    if (!jg.SaveTempFile(out)) {
+        std::fprintf(stderr, "jww-reemit: cannot write %s: %s\n", out.string().c_str(),
+                     FileErrorText(jg.LastFileError()));
         return 1;
     }
     if (timings) {

@@ -5,6 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
+
+#include "JwwTool.h"
 
 namespace jwwpreview {
 
@@ -13,48 +17,35 @@ namespace {
 // Blocks of this size keep the writes few and the memory flat.
 constexpr size_t kBlock = 1 << 20;
 
-constexpr uint32_t kReplacement = 0xFFFD;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
-// XML 1.0 allows tab, line feed, carriage return and U+0020 upwards, except
-// U+FFFE and U+FFFF.
-bool XmlAllowed(uint32_t cp)
+// The UTF-8 text escaped for XML: the five markup characters as entities,
+// and what XML 1.0 forbids (controls other than tab, line feed and carriage
+// return; U+FFFE and U+FFFF) as U+FFFD.
+void AppendEscaped(std::string& out, std::string_view utf8)
 {
-    if (cp < 0x20)
-        return cp == 0x09 || cp == 0x0A || cp == 0x0D;
-    return cp != 0xFFFE && cp != 0xFFFF;
-}
-
-void AppendCodePoint(std::string& out, uint32_t cp)
-{
-    switch (cp) {
-    case '&': out += "&amp;"; return;
-    case '<': out += "&lt;"; return;
-    case '>': out += "&gt;"; return;
-    case '"': out += "&quot;"; return;
-    case '\'': out += "&apos;"; return;
-    default: break;
-    }
-    if (!XmlAllowed(cp))
-        cp = kReplacement;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        switch (c) {
+        case '&': out += "&amp;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        case '"': out += "&quot;"; continue;
+        case '\'': out += "&apos;"; continue;
+        default: break;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            out += kReplacement;
+        } else if (u == 0xEF && utf8.substr(i, 2) == "\xEF\xBF" && i + 2 < utf8.size() &&
+                   (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
+            out += kReplacement;
+            i += 2;
+        } else {
+            out += c;
+        }
     }
 }
-
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 } // namespace
 
@@ -155,20 +146,9 @@ TSvgOut& TSvgOut::Colour(int32_t value)
 
 TSvgOut& TSvgOut::Text(const std::u16string& s)
 {
-    std::string utf8;
-    utf8.reserve(s.size() * 3);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        uint32_t cp = c;
-        if (IsHigh(c) && i + 1 < s.size() && IsLow(s[i + 1])) {
-            cp = 0x10000 + ((static_cast<uint32_t>(c) - 0xD800) << 10) + (static_cast<uint32_t>(s[i + 1]) - 0xDC00);
-            ++i;
-        } else if (IsHigh(c) || IsLow(c)) {
-            cp = kReplacement;
-        }
-        AppendCodePoint(utf8, cp);
-    }
-    Append(utf8);
+    std::string escaped;
+    AppendEscaped(escaped, TextToUtf8(s));
+    Append(escaped);
     return *this;
 }
 

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
             return Usage();
     }
     if (in.empty())
-        in = ExeFolder(argv[0]) / "JWC_TEMP.TXT";
+        in = ExeFolder() / "JWC_TEMP.TXT";
     if (out.empty())
         out = fs::path(in).replace_extension(".svg");
     std::error_code ec;

@@ -46,12 +46,16 @@ bool TJGdata::SaveTempFile(const std::u16string& fn)
     const std::span<const std::u16string> lines =
         n == 0 ? std::span<const std::u16string>(quit) : std::span<const std::u16string>(t_Mem.data(), n);
     const TextEncoding enc = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
+    FileErr = TJwwFileError::None;
     try {
-        if (jwwgaibu::SaveTextLines(fn, lines, enc))
+        if (jwwgaibu::SaveTextLines(fn, lines, enc, &FileErr))
             return true;
     } catch (const std::exception&) {
         // Out of memory while encoding: a failed write like any other.
+        FileErr = TJwwFileError::OutOfMemory;
     }
+    if (FileErr == TJwwFileError::None)
+        FileErr = TJwwFileError::WriteFailed;
     // The host would read its own input, or a partial file, back as
     // commands: leave no file at all.
     if (FileExistsSafe(fn))

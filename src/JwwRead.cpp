@@ -1002,13 +1002,21 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file)
 bool TJGdata::OpenTempFile(const std::u16string& fn)
 {
     MojiCode = false;
+    FileErr = TJwwFileError::None;
     try {
-        if (!FileExistsSafe(fn))
+        if (!FileExistsSafe(fn)) {
+            FileErr = jwwgaibu::platform::RegularFileError(fn);
             return false;
+        }
         jwwgaibu::platform::FileReader file(fn);
-        return jwwgaibu::ReadTempFile(*this, file);
+        if (jwwgaibu::ReadTempFile(*this, file))
+            return true;
+        // An open file that read without error failed for memory.
+        FileErr = file.Error() != TJwwFileError::None ? file.Error() : TJwwFileError::OutOfMemory;
+        return false;
     } catch (const std::exception&) {
         // Out of memory before anything was read: nothing changed.
+        FileErr = TJwwFileError::OutOfMemory;
         return false;
     }
 }

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "JwwTool.h"
 
 namespace jwwgaibu::platform {
 
@@ -30,6 +33,8 @@ public:
 
     // False when the file could not be opened.
     bool IsOpen() const;
+    // Why opening or the last Read failed; None while all went well.
+    TJwwFileError Error() const { return error_; }
     // Reads up to size bytes into out: how many it read, 0 at the end of the
     // file, -1 when reading fails.
     int64_t Read(char* out, size_t size);
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<Impl> impl_;
     int64_t reads_ = 0;
     int64_t failFrom_ = 0;
+    TJwwFileError error_ = TJwwFileError::None;
 };
 
 // Replaces the file at path piece by piece. Normally atomic: a new temporary
@@ -73,6 +79,8 @@ public:
     // Flushes and closes the file and renames it over path. False on any
     // failure, after the cleaning up above.
     bool Commit();
+    // Why creating, writing or committing failed; None while all went well.
+    TJwwFileError Error() const;
 
 private:
     struct Impl;
@@ -81,6 +89,14 @@ private:
 
 // True when a regular file (or a link to one) exists at path.
 bool IsRegularFile(const std::u16string& path);
+
+// None when a regular file (or a link to one) exists at path, else why not:
+// NotFound, NotAFile, NoAccess (a folder on the way refused) ...
+TJwwFileError RegularFileError(const std::u16string& path);
+
+// The full path of the running executable, links resolved; empty when the
+// system cannot tell.
+std::filesystem::path ExecutablePath();
 
 // Deletes the file at path; false on failure.
 bool RemoveFile(const std::u16string& path);

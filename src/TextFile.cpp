@@ -403,24 +403,46 @@ bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
     }
 }
 
-bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc)
+bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc,
+                   TJwwFileError* error)
 {
     // Encoded and written a piece at a time: the lines are in memory
     // already, their bytes need not be as well.
     platform::FileReplacer file(path);
-    LineEncoder encoder(enc);
-    std::string piece;
-    piece.reserve(kChunkBytes);
-    encoder.Begin(piece);
-    for (const auto& line : lines) {
-        encoder.Line(line, piece);
-        if (piece.size() >= kChunkBytes) {
-            if (!file.Write(piece))
-                return false;
-            piece.clear();
+    const auto write = [&] {
+        LineEncoder encoder(enc);
+        std::string piece;
+        piece.reserve(kChunkBytes);
+        encoder.Begin(piece);
+        for (const auto& line : lines) {
+            encoder.Line(line, piece);
+            if (piece.size() >= kChunkBytes) {
+                if (!file.Write(piece))
+                    return false;
+                piece.clear();
+            }
         }
-    }
-    return file.Write(piece) && file.Commit();
+        return file.Write(piece) && file.Commit();
+    };
+    const bool saved = write();
+    if (error != nullptr)
+        *error = file.Error();
+    return saved;
+}
+
+std::u16string DecodeUtf8Text(std::string_view bytes)
+{
+    std::u16string text(bytes.size(), u'\0');
+    text.resize(static_cast<size_t>(DecodeUtf8(bytes, text.data()) - text.data()));
+    return text;
+}
+
+std::string EncodeUtf8Text(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    EncodeUtf8(text, bytes);
+    return bytes;
 }
 
 } // namespace jwwgaibu

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "JwwTool.h"
+
 namespace jwwgaibu {
 
 namespace platform {
@@ -62,6 +64,13 @@ bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
 // place where that cannot be. False on any failure; the temporary file is
 // then removed, and the target is left as it was (or empty, when it was
 // being rewritten in place).
-bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc);
+// error, when given, receives why it failed (None on success).
+bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc,
+                   TJwwFileError* error = nullptr);
+
+// UTF-8 to UTF-16 and back, by the rules of the files: each maximal
+// ill-formed sequence gives one U+FFFD, and so does a lone surrogate.
+std::u16string DecodeUtf8Text(std::string_view bytes);
+std::string EncodeUtf8Text(std::u16string_view text);
 
 } // namespace jwwgaibu

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -15,6 +16,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __APPLE__
+#include <mach-o/dyld.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +89,43 @@ private:
     int fd_;
 };
 
+// The reason behind an errno; fallback for the input/output errors, which
+// mean a failed read or a failed write depending on the call.
+TJwwFileError ErrorOf(int err, TJwwFileError fallback)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return TJwwFileError::NotFound;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV:
+        return TJwwFileError::NotAFile;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EWOULDBLOCK:
+        return TJwwFileError::NoAccess;
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return TJwwFileError::DiskFull;
+    case ENOMEM:
+        return TJwwFileError::OutOfMemory;
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+        return TJwwFileError::BadName;
+    case EIO:
+        return fallback;
+    default:
+        return TJwwFileError::Other;
+    }
+}
+
 bool WriteAll(int fd, std::string_view bytes)
 {
     const char* p = bytes.data();
@@ -93,6 +134,8 @@ bool WriteAll(int fd, std::string_view bytes)
         const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         p += n;
@@ -101,14 +144,20 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Opens a regular file for reading: a descriptor, or -1. O_NONBLOCK: opening
-// a FIFO must not wait for a writer; fstat then refuses it.
-int OpenRegular(const std::string& native)
+// Opens a regular file for reading: a descriptor, or -1 and why not in error.
+// O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
+int OpenRegular(const std::string& native, TJwwFileError& error)
 {
     FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        error = ErrorOf(errno, TJwwFileError::ReadFailed);
         return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = TJwwFileError::NotAFile;
+        return -1;
+    }
     const int raw = fd.get();
     fd.Release();
     return raw;
@@ -156,7 +205,9 @@ struct FileReader::Impl {
 FileReader::FileReader(const std::u16string& path) : impl_(std::make_unique<Impl>())
 {
     if (const auto native = NativePath(path))
-        impl_->fd.Reset(OpenRegular(*native));
+        impl_->fd.Reset(OpenRegular(*native, error_));
+    else
+        error_ = TJwwFileError::BadName;
 }
 
 FileReader::~FileReader() = default;
@@ -168,9 +219,16 @@ bool FileReader::IsOpen() const
 
 int64_t FileReader::Read(char* out, size_t size)
 {
-    if (!CountRead())
+    if (!CountRead()) {
+        error_ = TJwwFileError::ReadFailed;
         return -1;
-    return IsOpen() ? ReadSome(impl_->fd.get(), out, size) : -1;
+    }
+    if (!IsOpen())
+        return -1;
+    const ssize_t n = ReadSome(impl_->fd.get(), out, size);
+    if (n < 0)
+        error_ = ErrorOf(errno, TJwwFileError::ReadFailed);
+    return n;
 }
 
 namespace {
@@ -276,6 +334,16 @@ struct FileReplacer::Impl {
     // temporary file, or the target has more names than this one.
     bool inPlace = false;
     State state = State::Writing;
+    TJwwFileError error = TJwwFileError::None;
+
+    // Keeps the first reason of a failure: what the cleaning up meets later
+    // is its consequence.
+    void Fail(TJwwFileError why)
+    {
+        if (error == TJwwFileError::None)
+            error = why;
+    }
+    void FailWithErrno() { Fail(ErrorOf(errno, TJwwFileError::WriteFailed)); }
 
     // Opens the target itself and empties it.
     void OpenInPlace()
@@ -283,8 +351,18 @@ struct FileReplacer::Impl {
         inPlace = true;
         FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat st {};
-        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(file.get(), 0) != 0)
+        if (file.get() < 0 || ::fstat(file.get(), &st) != 0) {
+            FailWithErrno();
             return;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            Fail(TJwwFileError::NotAFile);
+            return;
+        }
+        if (::ftruncate(file.get(), 0) != 0) {
+            FailWithErrno();
+            return;
+        }
         fd.Reset(file.get());
         file.Release();
     }
@@ -312,6 +390,7 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
 {
     const auto native = NativePath(path);
     if (!native || native->empty()) {
+        impl_->Fail(TJwwFileError::BadName);
         impl_->state = Impl::State::Failed;
         return;
     }
@@ -329,6 +408,7 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
         // it has the old file's attributes, only we may read it.
         const std::string stem = impl_->target + '.' + std::to_string(::getpid()) + '-';
         bool refused = false;
+        int refusal = EEXIST;
         for (int attempt = 0; attempt < 100 && impl_->fd.get() < 0; ++attempt) {
             std::string temp = stem + std::to_string(attempt) + ".tmp";
             impl_->fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666));
@@ -336,6 +416,7 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
                 impl_->temp = std::move(temp);
             } else if (errno != EEXIST && errno != EINTR) {
                 refused = true;
+                refusal = errno;
                 break;
             }
         }
@@ -343,6 +424,8 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
             TakeOverAttributes(impl_->fd.get(), old);
         else if (refused && exists)
             impl_->OpenInPlace();
+        if (impl_->fd.get() < 0)
+            impl_->Fail(ErrorOf(refusal, TJwwFileError::WriteFailed));
     }
     if (impl_->fd.get() < 0)
         impl_->state = Impl::State::Failed;
@@ -358,8 +441,10 @@ bool FileReplacer::Write(std::string_view bytes)
 {
     if (impl_->state != Impl::State::Writing)
         return false;
-    if (!WriteAll(impl_->fd.get(), bytes))
+    if (!WriteAll(impl_->fd.get(), bytes)) {
+        impl_->FailWithErrno();
         impl_->Discard();
+    }
     return impl_->state == Impl::State::Writing;
 }
 
@@ -369,11 +454,13 @@ bool FileReplacer::Commit()
         return false;
     const bool written = ::fsync(impl_->fd.get()) == 0;
     if (!written) {
+        impl_->FailWithErrno();
         impl_->Discard();
         return false;
     }
     const bool closed = impl_->fd.Close();
     if (!closed || (!impl_->inPlace && ::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0)) {
+        impl_->FailWithErrno();
         impl_->Discard();
         return false;
     }
@@ -382,6 +469,54 @@ bool FileReplacer::Commit()
     impl_->temp.clear();
     impl_->state = Impl::State::Done;
     return true;
+}
+
+TJwwFileError FileReplacer::Error() const
+{
+    return impl_->error;
+}
+
+TJwwFileError RegularFileError(const std::u16string& path)
+{
+    const auto native = NativePath(path);
+    if (!native || native->empty())
+        return TJwwFileError::BadName;
+    struct stat st {};
+    if (::stat(native->c_str(), &st) != 0)
+        return ErrorOf(errno, TJwwFileError::ReadFailed);
+    return S_ISREG(st.st_mode) ? TJwwFileError::None : TJwwFileError::NotAFile;
+}
+
+std::filesystem::path ExecutablePath()
+{
+#ifdef __APPLE__
+    uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);
+    std::string given(size, '\0');
+    if (_NSGetExecutablePath(given.data(), &size) != 0)
+        return {};
+    given.resize(given.find('\0'));
+    // The loader's name may hold links and "..": the real file is wanted.
+    std::string real(PATH_MAX + 1, '\0');
+    if (::realpath(given.c_str(), real.data()) == nullptr)
+        return std::filesystem::path(given);
+    real.resize(real.find('\0'));
+    return std::filesystem::path(real);
+#else
+    // The kernel's link names the file even when it was started through
+    // a link or a relative name; its length is not known beforehand.
+    std::string link(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", link.data(), link.size());
+        if (n < 0)
+            return {};
+        if (static_cast<size_t>(n) < link.size()) {
+            link.resize(static_cast<size_t>(n));
+            return std::filesystem::path(link);
+        }
+        link.resize(link.size() * 2);
+    }
+#endif
 }
 
 bool IsRegularFile(const std::u16string& path)

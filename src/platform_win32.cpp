@@ -97,6 +97,44 @@ private:
     HANDLE h_;
 };
 
+// The reason behind a system error code; fallback for the input/output
+// errors, which mean a failed read or a failed write depending on the call.
+TJwwFileError ErrorOf(DWORD err, TJwwFileError fallback)
+{
+    switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+        return TJwwFileError::NotFound;
+    case ERROR_DIRECTORY:
+        return TJwwFileError::NotAFile;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return TJwwFileError::NoAccess;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+        return TJwwFileError::DiskFull;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return TJwwFileError::OutOfMemory;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BAD_PATHNAME:
+        return TJwwFileError::BadName;
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_CRC:
+    case ERROR_GEN_FAILURE:
+        return fallback;
+    default:
+        return TJwwFileError::Other;
+    }
+}
+
 bool WriteAll(HANDLE h, std::string_view bytes)
 {
     const char* p = bytes.data();
@@ -104,23 +142,35 @@ bool WriteAll(HANDLE h, std::string_view bytes)
     while (left > 0) {
         const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
         DWORD written = 0;
-        if (!::WriteFile(h, p, chunk, &written, nullptr) || written == 0)
+        if (!::WriteFile(h, p, chunk, &written, nullptr))
             return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         p += written;
         left -= written;
     }
     return true;
 }
 
-// Opens a regular file on disk for reading, or gives INVALID_HANDLE_VALUE.
-// Opening a folder without backup semantics fails, as it should here.
-HANDLE OpenRegular(const std::wstring& native)
+// Opens a regular file on disk for reading, or gives INVALID_HANDLE_VALUE and
+// why not in error. Opening a folder without backup semantics fails, as it
+// should here; the system calls that a refused access, so a folder is asked
+// after.
+HANDLE OpenRegular(const std::wstring& native, TJwwFileError& error)
 {
     HANDLE h = ::CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE && ::GetFileType(h) != FILE_TYPE_DISK) {
+    if (h == INVALID_HANDLE_VALUE) {
+        error = ErrorOf(::GetLastError(), TJwwFileError::ReadFailed);
+        const DWORD attr = ::GetFileAttributesW(native.c_str());
+        if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY))
+            error = TJwwFileError::NotAFile;
+    } else if (::GetFileType(h) != FILE_TYPE_DISK) {
         ::CloseHandle(h);
         h = INVALID_HANDLE_VALUE;
+        error = TJwwFileError::NotAFile;
     }
     return h;
 }
@@ -144,7 +194,9 @@ struct FileReader::Impl {
 FileReader::FileReader(const std::u16string& path) : impl_(std::make_unique<Impl>())
 {
     if (const auto native = NativePath(path))
-        impl_->file.Reset(OpenRegular(*native));
+        impl_->file.Reset(OpenRegular(*native, error_));
+    else
+        error_ = TJwwFileError::BadName;
 }
 
 FileReader::~FileReader() = default;
@@ -156,9 +208,16 @@ bool FileReader::IsOpen() const
 
 int64_t FileReader::Read(char* out, size_t size)
 {
-    if (!CountRead())
+    if (!CountRead()) {
+        error_ = TJwwFileError::ReadFailed;
         return -1;
-    return IsOpen() ? ReadSome(impl_->file.get(), out, size) : -1;
+    }
+    if (!IsOpen())
+        return -1;
+    const int64_t n = ReadSome(impl_->file.get(), out, size);
+    if (n < 0)
+        error_ = ErrorOf(::GetLastError(), TJwwFileError::ReadFailed);
+    return n;
 }
 
 namespace {
@@ -257,6 +316,16 @@ struct FileReplacer::Impl {
     // temporary file, or the target has more names than this one.
     bool inPlace = false;
     State state = State::Writing;
+    TJwwFileError error = TJwwFileError::None;
+
+    // Keeps the first reason of a failure: what the cleaning up meets later
+    // is its consequence.
+    void Fail(TJwwFileError why)
+    {
+        if (error == TJwwFileError::None)
+            error = why;
+    }
+    void FailWithLastError() { Fail(ErrorOf(::GetLastError(), TJwwFileError::WriteFailed)); }
 
     // Opens the target itself and empties it.
     void OpenInPlace()
@@ -264,8 +333,18 @@ struct FileReplacer::Impl {
         inPlace = true;
         Handle h(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!h.Valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK || !::SetEndOfFile(h.get()))
+        if (!h.Valid()) {
+            FailWithLastError();
             return;
+        }
+        if (::GetFileType(h.get()) != FILE_TYPE_DISK) {
+            Fail(TJwwFileError::NotAFile);
+            return;
+        }
+        if (!::SetEndOfFile(h.get())) {
+            FailWithLastError();
+            return;
+        }
         file.Reset(h.get());
         h.Release();
     }
@@ -296,6 +375,7 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
 {
     const auto native = NativePath(path);
     if (!native || native->empty()) {
+        impl_->Fail(TJwwFileError::BadName);
         impl_->state = Impl::State::Failed;
         return;
     }
@@ -322,6 +402,7 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
         // file that is there already, so a clash just tries the next name.
         const std::wstring stem = impl_->target + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-';
         bool refused = false;
+        DWORD refusal = ERROR_FILE_EXISTS;
         for (int attempt = 0; attempt < 100 && !impl_->file.Valid(); ++attempt) {
             std::wstring temp = stem + std::to_wstring(attempt) + L".tmp";
             impl_->file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -332,12 +413,15 @@ FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<
                 const DWORD err = ::GetLastError();
                 if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) {
                     refused = true;
+                    refusal = err;
                     break;
                 }
             }
         }
         if (refused && exists)
             impl_->OpenInPlace();
+        if (!impl_->file.Valid())
+            impl_->Fail(ErrorOf(refusal, TJwwFileError::WriteFailed));
     }
     if (!impl_->file.Valid())
         impl_->state = Impl::State::Failed;
@@ -353,8 +437,10 @@ bool FileReplacer::Write(std::string_view bytes)
 {
     if (impl_->state != Impl::State::Writing)
         return false;
-    if (!WriteAll(impl_->file.get(), bytes))
+    if (!WriteAll(impl_->file.get(), bytes)) {
+        impl_->FailWithLastError();
         impl_->Discard();
+    }
     return impl_->state == Impl::State::Writing;
 }
 
@@ -365,6 +451,7 @@ bool FileReplacer::Commit()
     if (impl_->state != Impl::State::Writing)
         return false;
     if (!::FlushFileBuffers(impl_->file.get())) {
+        impl_->FailWithLastError();
         impl_->Discard();
         return false;
     }
@@ -373,12 +460,55 @@ bool FileReplacer::Commit()
         || (!impl_->inPlace
             && !::MoveFileExW(impl_->temp.c_str(), impl_->target.c_str(),
                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+        impl_->FailWithLastError();
+        // Replacing a folder is refused as an access: say what it was.
+        const DWORD attr = ::GetFileAttributesW(impl_->target.c_str());
+        if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY))
+            impl_->error = TJwwFileError::NotAFile;
         impl_->Discard();
         return false;
     }
     impl_->temp.clear();
     impl_->state = Impl::State::Done;
     return true;
+}
+
+TJwwFileError FileReplacer::Error() const
+{
+    return impl_->error;
+}
+
+TJwwFileError RegularFileError(const std::u16string& path)
+{
+    if (path.empty())
+        return TJwwFileError::BadName;
+    if (IsRegularFile(path))
+        return TJwwFileError::None;
+    const auto native = NativePath(path);
+    if (!native)
+        return TJwwFileError::BadName;
+    const DWORD attr = ::GetFileAttributesW(native->c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES)
+        return ErrorOf(::GetLastError(), TJwwFileError::ReadFailed);
+    return TJwwFileError::NotAFile;
+}
+
+std::filesystem::path ExecutablePath()
+{
+    // The name may be longer than MAX_PATH; a full buffer means cut short.
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0)
+            return {};
+        if (n < name.size()) {
+            name.resize(n);
+            return std::filesystem::path(name);
+        }
+        if (name.size() >= 0x10000)
+            return {};
+        name.resize(name.size() * 2);
+    }
 }
 
 bool IsRegularFile(const std::u16string& path)

@@ -30,12 +30,14 @@ LIBRARY_FILES = [
     'LICENSE.txt',
     'bin/jww-preview.exe',
     'include/jwwgaibu/JwwGaibu.h',
+    'include/jwwgaibu/JwwTool.h',
     'include/jwwgaibu/MyFunc.h',
     'lib/cmake/jwwgaibu/jwwgaibuConfig.cmake',
     'lib/cmake/jwwgaibu/jwwgaibuConfigVersion.cmake',
     'lib/cmake/jwwgaibu/jwwgaibuTargets-release.cmake',
     'lib/cmake/jwwgaibu/jwwgaibuTargets.cmake',
     'lib/libjwwgaibu.a',
+    'lib/pkgconfig/jwwgaibu.pc',
 ]
 # The sections a reader of the guide looks for.
 GUIDE_SECTIONS = ['概要', '動作環境', 'インストール', '使い方', '設定ファイル m284.dat', '履歴', 'ライセンス']

@@ -1,0 +1,44 @@
+// jww-circles: a circle and a text with its coordinates at every indicated
+// point, drawn with the host's current attributes and text kind.
+//
+//   jww-circles [RADIUS]      (default 10, in the drawing's units)
+#include <cstdio>
+#include <filesystem>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path file = ExeFolder() / "JWC_TEMP.TXT";
+    TJGdata jg;
+    if (!jg.OpenTempFile(file)) {
+        std::fprintf(stderr, "jww-circles: %s\n", FileErrorText(jg.LastFileError()));
+        return 1;
+    }
+    double r = argc > 1 ? ToFloat(Utf8ToText(argv[1])) : 10.0;
+    if (!(r > 0.0))
+        r = 10.0;
+
+    // The first command of each kind always writes: the host's attributes.
+    jg.S_Init();
+    jg.S_LGrp(jg.CurLGrp);
+    jg.S_Lay(jg.CurLay);
+    jg.S_Col(jg.CurCol, 0);
+    jg.S_Ltp(jg.CurLtp, 0);
+    jg.S_Wid(jg.CurWid);
+    jg.S_Mjs(jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, 0);
+    jg.S_Font(u""); // the host's current font
+
+    for (const TJwwIndPoint& p : jg.IndicatedPoints()) {
+        jg.S_Circle(p.x, p.y, r);
+        // Beside the circle, written along the x axis (direction 1, 0).
+        jg.S_Text(0, p.x + r, p.y + r, 1, 0, FloatStr(p.x) + u", " + FloatStr(p.y));
+    }
+
+    if (!jg.SaveTempFile(file)) {
+        std::fprintf(stderr, "jww-circles: %s\n", FileErrorText(jg.LastFileError()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,107 @@
+// The ranges over the valid elements of the lists, and the command buffer
+// as texts.
+#include "JwwGaibu.h"
+
+#include "ListGrowth.h"
+
+using jwwgaibu::ValidCount;
+
+namespace {
+
+template <typename T>
+std::span<T> ValidPart(std::vector<T>& list, int32_t count)
+{
+    return {list.data(), ValidCount(list, count)};
+}
+
+template <typename T>
+std::span<const T> ValidPart(const std::vector<T>& list, int32_t count)
+{
+    return {list.data(), ValidCount(list, count)};
+}
+
+// The first n elements of a table of fixed length, or fewer when a caller
+// shortened it.
+template <typename List>
+auto TablePart(List& list, size_t n)
+{
+    return std::span(list.data(), std::min(n, list.size()));
+}
+
+// Points 1 .. n, the run from point 1 that the host gave without a gap.
+template <typename List>
+auto GivenRun(List& points)
+{
+    const size_t last = std::min<size_t>(points.size(), 100);
+    size_t n = 0;
+    while (1 + n < last && points[1 + n].flg)
+        ++n;
+    return std::span(points.data() + (n == 0 ? 0 : 1), n);
+}
+
+} // namespace
+
+std::span<const TJwwEntNo> TJGdata::Entities() const { return ValidPart(EntNo, EntN); }
+
+std::span<TJwwEntLine> TJGdata::Lines() { return ValidPart(EntLine, EntLineN); }
+std::span<const TJwwEntLine> TJGdata::Lines() const { return ValidPart(EntLine, EntLineN); }
+std::span<TJwwEntCircle> TJGdata::Circles() { return ValidPart(EntCirc, EntCircN); }
+std::span<const TJwwEntCircle> TJGdata::Circles() const { return ValidPart(EntCirc, EntCircN); }
+std::span<TJwwEntArc> TJGdata::Arcs() { return ValidPart(EntArc, EntArcN); }
+std::span<const TJwwEntArc> TJGdata::Arcs() const { return ValidPart(EntArc, EntArcN); }
+std::span<TJwwEntText> TJGdata::Texts() { return ValidPart(EntText, EntTextN); }
+std::span<const TJwwEntText> TJGdata::Texts() const { return ValidPart(EntText, EntTextN); }
+std::span<TJwwEntPnt> TJGdata::Points() { return ValidPart(EntPnt, EntPntN); }
+std::span<const TJwwEntPnt> TJGdata::Points() const { return ValidPart(EntPnt, EntPntN); }
+std::span<TJwwEntMark> TJGdata::Marks() { return ValidPart(EntMark, EntMarkN); }
+std::span<const TJwwEntMark> TJGdata::Marks() const { return ValidPart(EntMark, EntMarkN); }
+std::span<TJwwEntDim> TJGdata::Dims() { return ValidPart(EntDim, EntDimN); }
+std::span<const TJwwEntDim> TJGdata::Dims() const { return ValidPart(EntDim, EntDimN); }
+std::span<TJwwEntBlk> TJGdata::Blocks() { return ValidPart(EntBlk, EntBlkN); }
+std::span<const TJwwEntBlk> TJGdata::Blocks() const { return ValidPart(EntBlk, EntBlkN); }
+std::span<TJwwEntSld2> TJGdata::Solids2() { return ValidPart(EntSld2, EntSld2N); }
+std::span<const TJwwEntSld2> TJGdata::Solids2() const { return ValidPart(EntSld2, EntSld2N); }
+std::span<TJwwEntSld3> TJGdata::Solids3() { return ValidPart(EntSld3, EntSld3N); }
+std::span<const TJwwEntSld3> TJGdata::Solids3() const { return ValidPart(EntSld3, EntSld3N); }
+std::span<TJwwEntSld4> TJGdata::Solids4() { return ValidPart(EntSld4, EntSld4N); }
+std::span<const TJwwEntSld4> TJGdata::Solids4() const { return ValidPart(EntSld4, EntSld4N); }
+std::span<TJwwEntSldC> TJGdata::SolidsC() { return ValidPart(EntSldC, EntSldCN); }
+std::span<const TJwwEntSldC> TJGdata::SolidsC() const { return ValidPart(EntSldC, EntSldCN); }
+std::span<TJwwEntSldC> TJGdata::SolidsE() { return ValidPart(EntSldE, EntSldEN); }
+std::span<const TJwwEntSldC> TJGdata::SolidsE() const { return ValidPart(EntSldE, EntSldEN); }
+std::span<TJwwEntSldD> TJGdata::SolidsO() { return ValidPart(EntSldO, EntSldON); }
+std::span<const TJwwEntSldD> TJGdata::SolidsO() const { return ValidPart(EntSldO, EntSldON); }
+std::span<TJwwEntSldD> TJGdata::SolidsG() { return ValidPart(EntSldG, EntSldGN); }
+std::span<const TJwwEntSldD> TJGdata::SolidsG() const { return ValidPart(EntSldG, EntSldGN); }
+std::span<TJwwPLine> TJGdata::PLineSegments() { return ValidPart(t_PLine, t_PLineN); }
+std::span<const TJwwPLine> TJGdata::PLineSegments() const { return ValidPart(t_PLine, t_PLineN); }
+
+std::span<TJwwIndPoint> TJGdata::IndicatedPoints() { return GivenRun(IPoints); }
+std::span<const TJwwIndPoint> TJGdata::IndicatedPoints() const { return GivenRun(IPoints); }
+
+std::span<int32_t> TJGdata::LayerGroupStates() { return TablePart(LGrpStat, 16); }
+std::span<const int32_t> TJGdata::LayerGroupStates() const { return TablePart(LGrpStat, 16); }
+std::span<std::u16string> TJGdata::LayerGroupNames() { return TablePart(LGrpName, 16); }
+std::span<const std::u16string> TJGdata::LayerGroupNames() const { return TablePart(LGrpName, 16); }
+std::span<int32_t> TJGdata::LayerStates() { return TablePart(LayStat, 256); }
+std::span<const int32_t> TJGdata::LayerStates() const { return TablePart(LayStat, 256); }
+std::span<std::u16string> TJGdata::LayerNames() { return TablePart(LayName, 256); }
+std::span<const std::u16string> TJGdata::LayerNames() const { return TablePart(LayName, 256); }
+
+TJwwCommands TJGdata::Commands() const
+{
+    return {*this, ValidCount(t_Mem, t_MemN)};
+}
+
+std::u16string_view TJGdata::CommandLine(int32_t i) const
+{
+    if (i < 0 || static_cast<size_t>(i) >= ValidCount(t_Mem, t_MemN))
+        return {};
+    return t_Mem[static_cast<size_t>(i)];
+}
+
+std::u16string_view TJwwCommands::operator[](size_t i) const
+{
+    // The buffer may have shrunk since the view was made.
+    return i < n_ && i <= static_cast<size_t>(INT32_MAX) ? d_->CommandLine(static_cast<int32_t>(i)) : std::u16string_view();
+}

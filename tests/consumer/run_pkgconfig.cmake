@@ -1,0 +1,35 @@
+# Installs the library from the build tree into a scratch prefix, then builds
+# the consumer with a plain compiler line from pkg-config's flags, as a make
+# file would, and runs it.
+set(prefix ${WORK}/prefix)
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component Unspecified
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(rc)
+  message(FATAL_ERROR "install failed: ${rc}")
+endif()
+file(GLOB_RECURSE pc ${prefix}/*/jwwgaibu.pc)
+if(NOT pc)
+  message(FATAL_ERROR "no jwwgaibu.pc installed under ${prefix}")
+endif()
+get_filename_component(pcdir "${pc}" DIRECTORY)
+set(ENV{PKG_CONFIG_PATH} ${pcdir})
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs jwwgaibu OUTPUT_VARIABLE flags
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "pkg-config failed: ${rc}")
+endif()
+execute_process(COMMAND ${PKG_CONFIG} --modversion jwwgaibu OUTPUT_VARIABLE version
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT version STREQUAL VERSION)
+  message(FATAL_ERROR "pkg-config gives version '${version}', the project is ${VERSION}")
+endif()
+separate_arguments(flags UNIX_COMMAND "${flags}")
+execute_process(COMMAND ${CXX} -std=c++20 ${SOURCE}/main.cpp ${flags} -o ${WORK}/consumer RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "compiling with the flags of pkg-config failed: ${rc}")
+endif()
+execute_process(COMMAND ${WORK}/consumer RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "consumer failed: ${rc}")
+endif()
