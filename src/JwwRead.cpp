@@ -852,7 +852,7 @@ struct TLongLists {
     std::vector<TJwwEntSldC> EntSldE;
     std::vector<TJwwEntSldD> EntSldO;
     std::vector<TJwwEntSldD> EntSldG;
-    std::vector<std::u16string> t_Mem;
+    TJwwCommandBuffer t_Mem;
     std::vector<TJwwPLine> t_PLine;
 };
 
@@ -874,7 +874,7 @@ void SwapLongLists(TJGdata& d, TLongLists& l) noexcept
     d.EntSldE.swap(l.EntSldE);
     d.EntSldO.swap(l.EntSldO);
     d.EntSldG.swap(l.EntSldG);
-    d.t_Mem.swap(l.t_Mem);
+    std::swap(d.t_Mem, l.t_Mem);
     d.t_PLine.swap(l.t_PLine);
 }
 

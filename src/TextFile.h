@@ -68,6 +68,18 @@ bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc,
                    TJwwFileError* error = nullptr);
 
+// Lines held as one text with the end of each: line i runs from the end of
+// line i - 1 (0 for the first) to ends[i]; lines from ends.size() to
+// count - 1 are empty.
+struct PackedLines {
+    std::u16string_view text;
+    std::span<const size_t> ends;
+    size_t count;
+};
+// SaveTextLines of packed lines, encoded straight from their text.
+bool SaveTextLines(const std::u16string& path, const PackedLines& lines, TextEncoding enc,
+                   TJwwFileError* error = nullptr);
+
 // UTF-8 to UTF-16 and back, by the rules of the files: each maximal
 // ill-formed sequence gives one U+FFFD, and so does a lone surrogate.
 std::u16string DecodeUtf8Text(std::string_view bytes);
