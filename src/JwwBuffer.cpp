@@ -39,7 +39,7 @@ void TJGdata::S_Area()
 
 bool TJGdata::SaveTempFile(const std::u16string& fn)
 {
-    const size_t quitEnd[] = {2};
+    const uint32_t quitEnd[] = {2};
     // The count, not the length, says how many commands there are; never
     // read past the buffer even if a caller set the count by hand.
     const size_t n = jwwgaibu::ValidCount(t_Mem, t_MemN);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <utility>
 
 TJwwCommandBuffer::TJwwCommandBuffer(const TJwwCommandBuffer& other)
@@ -65,7 +67,7 @@ void TJwwCommandBuffer::Release() noexcept
     text_.reset();
     used_ = 0;
     capacity_ = 0;
-    std::vector<size_t>().swap(ends_);
+    std::vector<uint32_t>().swap(ends_);
     length_ = 0;
 }
 
@@ -85,12 +87,14 @@ char16_t* TJwwCommandBuffer::Open(size_t slot, size_t units)
     const size_t kept = std::min(slot, ends_.size());
     const size_t start = kept == 0 ? 0 : ends_[kept - 1];
     // Everything that can fail comes first, so that a failure changes nothing.
+    if (units > std::numeric_limits<uint32_t>::max() - start)
+        throw std::bad_alloc();
     if (capacity_ - start < units)
         Grow(start + units, start);
     if (ends_.capacity() < slot + 1)
         ends_.reserve(std::max(slot + 1, ends_.capacity() * 2));
     ends_.resize(kept);
-    ends_.resize(slot, start);
+    ends_.resize(slot, static_cast<uint32_t>(start));
     used_ = start;
     // As a list of texts grows by the rule: to count + 999 at every
     // thousand-and-first line, or whenever the count outruns it.
@@ -103,5 +107,5 @@ char16_t* TJwwCommandBuffer::Open(size_t slot, size_t units)
 void TJwwCommandBuffer::Close(const char16_t* end)
 {
     used_ = static_cast<size_t>(end - text_.get());
-    ends_.push_back(used_);
+    ends_.push_back(static_cast<uint32_t>(used_));
 }

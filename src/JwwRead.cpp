@@ -48,6 +48,11 @@ class TJwwReader {
 public:
     explicit TJwwReader(TJGdata& d) : d_(d) {}
 
+    // The size of the whole file in bytes, when known: the lists then make
+    // room for what the rest of the file will hold before they would double
+    // and move.
+    void ExpectBytes(int64_t bytes) { expected_ = bytes > 0 ? static_cast<uint64_t>(bytes) : 0; }
+
     // Splits line into tokens and applies the first row of the matching
     // order that takes it; a record no row takes changes nothing.
     void Record(std::u16string_view line);
@@ -122,8 +127,15 @@ private:
     // polyline or dimension in progress.
     void EndEntity();
 
+    // Room in list for what the file will hold of it, judged from how many
+    // the part read so far held; capacity only, the length rule stays.
+    template <typename T>
+    void MakeRoomAhead(std::vector<T>& list, int32_t count) const;
+
     TJGdata& d_;
     TTokenizer t_;
+    uint64_t expected_ = 0; // bytes of the whole file, 0 unknown
+    uint64_t seen_ = 0;     // code units and line ends read so far
 };
 
 namespace {
@@ -311,6 +323,7 @@ constexpr std::u16string_view kNextPointSuffixes[] = {u"ln", u"ci", u"ch"};
 
 void TJwwReader::Record(std::u16string_view line)
 {
+    seen_ += line.size() + 1;
     t_.Split(line);
     const int32_t n = t_.Count();
     if (n == 0)
@@ -349,8 +362,22 @@ std::u16string TJwwReader::Name() const
 }
 
 template <typename T>
+void TJwwReader::MakeRoomAhead(std::vector<T>& list, int32_t count) const
+{
+    // Only where the next block of 1000 would not fit.
+    if (expected_ == 0 || count < 0 || static_cast<size_t>(count) + 1000 <= list.capacity())
+        return;
+    // No record is shorter than 7 bytes ("pt 0 0" and its line end).
+    const uint64_t most = expected_ / 7 + 1000;
+    const uint64_t judged = static_cast<uint64_t>(count) * expected_ / std::max<uint64_t>(seen_, 1) * 5 / 4 + 1000;
+    list.reserve(static_cast<size_t>(std::min(most, judged)));
+}
+
+template <typename T>
 T& TJwwReader::NewEntity(int32_t kind, std::vector<T>& list, int32_t& count)
 {
+    MakeRoomAhead(d_.EntNo, d_.EntN);
+    MakeRoomAhead(list, count);
     T& e = d_.AppendEntity(kind, list, count);
     d_.MakeEntAttr(e.att);
     return e;
@@ -981,6 +1008,7 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file)
     bool loaded = false;
     try {
         TJwwReader reader(d);
+        reader.ExpectBytes(file.SizeHint());
         loaded = ForEachFileLine(file, enc, [&reader](std::u16string_view line) { reader.Record(line); });
     } catch (const std::exception&) {
         // Out of memory in mid-file: a failed load like a failed read.

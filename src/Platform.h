@@ -38,6 +38,8 @@ public:
     // Reads up to size bytes into out: how many it read, 0 at the end of the
     // file, -1 when reading fails.
     int64_t Read(char* out, size_t size);
+    // The file's size in bytes when opened, 0 when unknown: a hint only.
+    int64_t SizeHint() const;
     // How many times Read was called.
     int64_t Reads() const { return reads_; }
     // For tests only: the nth call of Read (1: the first) and every later

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -73,7 +74,7 @@ bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> l
 // count - 1 are empty.
 struct PackedLines {
     std::u16string_view text;
-    std::span<const size_t> ends;
+    std::span<const uint32_t> ends;
     size_t count;
 };
 // SaveTextLines of packed lines, encoded straight from their text.

@@ -217,6 +217,14 @@ bool FileReader::IsOpen() const
     return impl_->fd.get() >= 0;
 }
 
+int64_t FileReader::SizeHint() const
+{
+    struct stat st {};
+    if (!IsOpen() || ::fstat(impl_->fd.get(), &st) != 0)
+        return 0;
+    return static_cast<int64_t>(st.st_size);
+}
+
 int64_t FileReader::Read(char* out, size_t size)
 {
     if (!CountRead()) {

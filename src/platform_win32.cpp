@@ -206,6 +206,14 @@ bool FileReader::IsOpen() const
     return impl_->file.Valid();
 }
 
+int64_t FileReader::SizeHint() const
+{
+    LARGE_INTEGER size{};
+    if (!IsOpen() || !::GetFileSizeEx(impl_->file.get(), &size))
+        return 0;
+    return static_cast<int64_t>(size.QuadPart);
+}
+
 int64_t FileReader::Read(char* out, size_t size)
 {
     if (!CountRead()) {

@@ -288,9 +288,11 @@ public:
     // Length 0 and the storage given back.
     void Release() noexcept;
 
-    // The lines sent as one text, and the end of each line in it.
+    // The lines sent as one text, and the end of each line in it. The text
+    // holds at most 2^32 - 1 code units (8 GiB); a line beyond fails as
+    // memory does.
     std::u16string_view Text() const { return {text_.get(), used_}; }
-    std::span<const size_t> Ends() const { return ends_; }
+    std::span<const uint32_t> Ends() const { return ends_; }
 
 private:
     friend class jwwgaibu::TJwwLineWriter;
@@ -307,7 +309,7 @@ private:
     std::unique_ptr<char16_t[]> text_;
     size_t used_ = 0;
     size_t capacity_ = 0;
-    std::vector<size_t> ends_;
+    std::vector<uint32_t> ends_;
     size_t length_ = 0;
 };
 
