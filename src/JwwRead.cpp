@@ -46,7 +46,12 @@ bool Same(TPoint a, TPoint b)
 // it fills. The token storage is kept from one record to the next.
 class TJwwReader {
 public:
-    explicit TJwwReader(TJGdata& d) : d_(d) {}
+    // With parts NoEntities the rows that read entities take their records
+    // and do nothing with them.
+    explicit TJwwReader(TJGdata& d, TJwwReadParts parts = TJwwReadParts::All)
+        : d_(d), entities_(parts == TJwwReadParts::All)
+    {
+    }
 
     // Splits line into tokens and applies the first row of the matching
     // order that takes it; a record no row takes changes nothing.
@@ -122,6 +127,7 @@ private:
     void EndEntity();
 
     TJGdata& d_;
+    bool entities_;
     TTokenizer t_;
 };
 
@@ -253,6 +259,31 @@ constexpr TCandidates MakeCandidates()
 }
 constexpr TCandidates kCandidates = MakeCandidates();
 
+// The handlers that read an entity (or the line of a dimension), and the
+// rows that have them, as bits like the candidates.
+constexpr THandler kEntityHandlers[] = {
+    &R::Circle, &R::Arc, &R::Text, &R::Point, &R::Mark, &R::Block, &R::Solid2,
+    &R::Solid3, &R::Solid4, &R::SolidC, &R::SolidE, &R::SolidO, &R::SolidG, &R::Line,
+};
+
+constexpr uint64_t MakeEntityRows()
+{
+    uint64_t rows = 0;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        for (THandler h : kEntityHandlers) {
+            if (kRows[i].handler == h)
+                rows |= uint64_t{1} << i;
+        }
+    }
+    return rows;
+}
+constexpr uint64_t kEntityRows = MakeEntityRows();
+// Rows 29 to 42 and no others: the entity handlers change nothing but the
+// entity lists, the pending dimension line and the working state only they
+// read (marks, point number, polyline and dimension in progress), so a read
+// without entities may leave their records out.
+static_assert(kEntityRows == (uint64_t{1} << 42) - (uint64_t{1} << 28));
+
 bool Passes(TKeyTest test, std::u16string_view t0, std::u16string_view key)
 {
     switch (test) {
@@ -283,6 +314,30 @@ int32_t MatchKey(const TRow& row, std::u16string_view t0)
             return -1;
         keys.remove_prefix(bar + 1);
     }
+}
+
+// True when head, the beginning of a record, shows a t0 that only entity
+// rows take, whatever the record's count: a read without entities need not
+// split it. False whenever head cannot tell: no blank or tab after t0 within
+// head, or a character there that the splitting treats apart (a quote, an
+// equals sign, a control character).
+bool OnlyEntityRowsTake(std::u16string_view head)
+{
+    size_t i = 0;
+    while (i < head.size() && (head[i] == u' ' || head[i] == u'\t'))
+        ++i;
+    const size_t from = i;
+    while (i < head.size() && head[i] > u' ' && head[i] != u'"' && head[i] != u'=')
+        ++i;
+    if (i == from || i == head.size() || (head[i] != u' ' && head[i] != u'\t'))
+        return false;
+    const std::u16string_view t0 = head.substr(from, i - from);
+    uint64_t rows = t0[0] < kCandidates.byFirst.size() ? kCandidates.byFirst[t0[0]] : kCandidates.anyFirst;
+    for (rows &= ~kEntityRows; rows != 0; rows &= rows - 1) {
+        if (MatchKey(kRows[std::countr_zero(rows)], t0) >= 0)
+            return false;
+    }
+    return true;
 }
 
 // The first record of a kind also gives the host's current value: true once,
@@ -334,12 +389,14 @@ void TJwwReader::Record(std::u16string_view line)
     uint64_t rows = !t0.empty() && t0[0] < kCandidates.byFirst.size() ? kCandidates.byFirst[t0[0]]
                                                                        : kCandidates.anyFirst;
     for (; rows != 0; rows &= rows - 1) {
-        const TRow& row = kRows[std::countr_zero(rows)];
+        const int i = std::countr_zero(rows);
+        const TRow& row = kRows[i];
         if (n < row.minCount || n > row.maxCount)
             continue;
         const int32_t alt = MatchKey(row, t0);
         if (alt >= 0) {
-            (this->*row.handler)(alt);
+            if (entities_ || (kEntityRows >> i & 1) == 0)
+                (this->*row.handler)(alt);
             return;
         }
     }
@@ -1002,7 +1059,7 @@ private:
 
 namespace jwwgaibu {
 
-bool ReadTempFile(TJGdata& d, platform::FileReader& file)
+bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts)
 {
     d.MojiCode = false;
     if (!file.IsOpen())
@@ -1011,8 +1068,16 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file)
     auto enc = TextEncoding::Ansi;
     bool loaded = false;
     try {
-        TJwwReader reader(d);
-        loaded = ForEachFileLine(file, enc, [&reader](std::u16string_view line) { reader.Record(line); });
+        TJwwReader reader(d, parts);
+        auto record = [&reader](std::u16string_view line) { reader.Record(line); };
+        if (parts == TJwwReadParts::All) {
+            loaded = ForEachFileLine(file, enc, record);
+        } else {
+            // Entity records, most of a file, are known by their head and
+            // never split.
+            auto keep = [](std::u16string_view head) { return !OnlyEntityRowsTake(head); };
+            loaded = ForEachFileLineIf(file, enc, keep, record);
+        }
     } catch (const std::exception&) {
         // Out of memory in mid-file: a failed load like a failed read.
         loaded = false;
@@ -1032,12 +1097,17 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file)
 
 bool TJGdata::OpenTempFile(const std::u16string& fn)
 {
+    return OpenTempFile(fn, TJwwReadParts::All);
+}
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadParts parts)
+{
     MojiCode = false;
     try {
         if (!FileExistsSafe(fn))
             return false;
         jwwgaibu::platform::FileReader file(fn);
-        return jwwgaibu::ReadTempFile(*this, file);
+        return jwwgaibu::ReadTempFile(*this, file, parts);
     } catch (const std::exception&) {
         // Out of memory before anything was read: nothing changed.
         return false;

@@ -378,6 +378,122 @@ size_t LastLineEnd(std::string_view body, size_t unit, bool bigEndian)
     return 0;
 }
 
+// Passes the body of the file through a buffer and gives onRegion(decoder,
+// bytes) one region at a time: read, cut after the last line end, keep the
+// unfinished line for the next read. Pieces that end after a line end
+// decode exactly as the whole would: no multi-byte character holds a CR or
+// LF byte, and a bad sequence ends before one.
+template <typename OnRegion>
+bool ForEachRegion(platform::FileReader& file, TextEncoding& enc, OnRegion&& onRegion)
+{
+    enc = TextEncoding::Ansi;
+    if (!file.IsOpen())
+        return false;
+
+    std::string buf(2 * kChunkBytes, '\0');
+    size_t have = 0;
+    bool atEnd = false;
+    auto fill = [&]() {
+        while (have < buf.size() && !atEnd) {
+            const int64_t n = file.Read(buf.data() + have, buf.size() - have);
+            if (n < 0)
+                return false;
+            atEnd = n == 0;
+            have += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    if (!fill())
+        return false;
+    const Detected found = Detect(std::string_view(buf.data(), have));
+    enc = found.encoding;
+    Decoder decoder(found.encoding);
+    const size_t unit = decoder.IsUtf16() ? 2 : 1;
+    const bool bigEndian = found.encoding == TextEncoding::Utf16BE;
+
+    size_t start = found.bomSize;
+    for (;;) {
+        const std::string_view pending(buf.data() + start, have - start);
+        const size_t cut = atEnd ? pending.size() : LastLineEnd(pending, unit, bigEndian);
+        if (cut > 0)
+            onRegion(decoder, pending.substr(0, cut));
+        if (atEnd)
+            return true;
+        // The unfinished line to the front; a line longer than the buffer
+        // makes it grow.
+        std::memmove(buf.data(), pending.data() + cut, pending.size() - cut);
+        have = pending.size() - cut;
+        start = 0;
+        if (have == buf.size())
+            buf.resize(buf.size() * 2);
+        if (!fill())
+            return false;
+    }
+}
+
+// The first CR or LF in [p, end), or end. Eight bytes at a time while none
+// of them is below 0x0E: (x - 0x0E per byte) & ~x sets a byte's top bit
+// just for those.
+const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* end)
+{
+    for (;;) {
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (((word - 0x0E0E0E0E0E0E0E0Eu) & ~word & 0x8080808080808080u) != 0)
+                break;
+            p += 8;
+        }
+        // A tab or another control character stopped the fast loop: past it
+        // unit by unit, then fast again.
+        const unsigned char* const stop = std::min(end, p + 8);
+        while (p != stop && *p != '\r' && *p != '\n')
+            ++p;
+        if (p != stop || p == end)
+            return p;
+    }
+}
+
+// The same over UTF-16 code units, four at a time.
+const char16_t* FindLineEnd(const char16_t* p, const char16_t* end)
+{
+    for (;;) {
+        while (end - p >= 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (((word - 0x000E000E000E000Eu) & ~word & 0x8000800080008000u) != 0)
+                break;
+            p += 4;
+        }
+        const char16_t* const stop = std::min(end, p + 4);
+        while (p != stop && *p != u'\r' && *p != u'\n')
+            ++p;
+        if (p != stop || p == end)
+            return p;
+    }
+}
+
+// Splits [p, end) into lines as ForEachLine does and calls take(begin, end)
+// for those that keep(head) asks for; the rest are only looked at as far as
+// their head and their line end.
+template <typename Unit, typename Keep, typename Take>
+void ForEachKeptLine(const Unit* p, const Unit* const end, Keep& keep, Take&& take)
+{
+    std::array<char16_t, kLineHeadUnits> head{};
+    while (p != end) {
+        size_t n = 0;
+        const Unit* q = p;
+        while (n < head.size() && q != end && *q < 0x80 && *q != '\r' && *q != '\n')
+            head[n++] = static_cast<char16_t>(*q++);
+        const Unit* const lineEnd = FindLineEnd(q, end);
+        if (keep(std::u16string_view(head.data(), n)))
+            take(p, lineEnd);
+        p = lineEnd;
+        if (p != end)
+            p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
+    }
+}
+
 } // namespace
 
 std::u16string DecodeText(std::string_view bytes, TextEncoding& enc)
@@ -477,56 +593,36 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
 bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine)
 {
-    enc = TextEncoding::Ansi;
-    if (!file.IsOpen())
-        return false;
-
-    // The file passes through buf: read, decode up to the last line end,
-    // keep the unfinished line for the next read. Pieces that end after a
-    // line end decode exactly as the whole would: no multi-byte character
-    // holds a CR or LF byte, and a bad sequence ends before one.
-    std::string buf(2 * kChunkBytes, '\0');
-    size_t have = 0;
-    bool atEnd = false;
-    auto fill = [&]() {
-        while (have < buf.size() && !atEnd) {
-            const int64_t n = file.Read(buf.data() + have, buf.size() - have);
-            if (n < 0)
-                return false;
-            atEnd = n == 0;
-            have += static_cast<size_t>(n);
-        }
-        return true;
-    };
-    if (!fill())
-        return false;
-    const Detected found = Detect(std::string_view(buf.data(), have));
-    enc = found.encoding;
-    Decoder decoder(found.encoding);
-    const size_t unit = decoder.IsUtf16() ? 2 : 1;
-    const bool bigEndian = found.encoding == TextEncoding::Utf16BE;
-
-    size_t start = found.bomSize;
     std::u16string text;
-    for (;;) {
-        const std::string_view pending(buf.data() + start, have - start);
-        const size_t cut = atEnd ? pending.size() : LastLineEnd(pending, unit, bigEndian);
-        if (cut > 0) {
-            decoder.Decode(pending.substr(0, cut), text);
-            ForEachLine(text, onLine);
+    return ForEachRegion(file, enc, [&](Decoder& decoder, std::string_view bytes) {
+        decoder.Decode(bytes, text);
+        ForEachLine(text, onLine);
+    });
+}
+
+bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
+                       const std::function<bool(std::u16string_view head)>& keep,
+                       const std::function<void(std::u16string_view)>& onLine)
+{
+    std::u16string text;
+    return ForEachRegion(file, enc, [&](Decoder& decoder, std::string_view bytes) {
+        if (decoder.IsUtf16()) {
+            // Two bytes a unit: decoded whole, then split.
+            decoder.Decode(bytes, text);
+            ForEachKeptLine(text.data(), text.data() + text.size(), keep,
+                            [&](const char16_t* b, const char16_t* e) {
+                                onLine(std::u16string_view(b, static_cast<size_t>(e - b)));
+                            });
+            return;
         }
-        if (atEnd)
-            return true;
-        // The unfinished line to the front; a line longer than the buffer
-        // makes it grow.
-        std::memmove(buf.data(), pending.data() + cut, pending.size() - cut);
-        have = pending.size() - cut;
-        start = 0;
-        if (have == buf.size())
-            buf.resize(buf.size() * 2);
-        if (!fill())
-            return false;
-    }
+        // ASCII stands for itself in every other encoding: a line is decoded
+        // only when it is kept, and alone it decodes as in the whole.
+        const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+        ForEachKeptLine(begin, begin + bytes.size(), keep, [&](const unsigned char* b, const unsigned char* e) {
+            decoder.Decode(std::string_view(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b)), text);
+            onLine(text);
+        });
+    });
 }
 
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc)
