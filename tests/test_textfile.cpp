@@ -372,6 +372,32 @@ TEST_F(textfile_disk, ForEachFileLine_matches_whole_decoding)
         EXPECT_EQ(enc, wholeEnc);
         ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(c.bom);
         EXPECT_TRUE(lines == expected) << testing::PrintToString(c.bom);
+
+        // Only some lines asked for: every line still shows its head (its
+        // ASCII beginning, at most kLineHeadUnits), and the lines kept come
+        // out whole, as above.
+        auto wanted = [](std::u16string_view head) { return head.size() % 3 != 1; };
+        std::vector<std::u16string> heads, expectedHeads, kept, expectedKept;
+        for (const auto& line : expected) {
+            size_t n = 0;
+            while (n < line.size() && n < jwwgaibu::kLineHeadUnits && line[n] < 0x80)
+                ++n;
+            expectedHeads.push_back(line.substr(0, n));
+            if (wanted(expectedHeads.back()))
+                expectedKept.push_back(line);
+        }
+        jwwgaibu::platform::FileReader file(Path("big.txt"));
+        ASSERT_TRUE(jwwgaibu::ForEachFileLineIf(
+            file, enc,
+            [&](std::u16string_view head) {
+                heads.emplace_back(head);
+                return wanted(head);
+            },
+            [&](std::u16string_view line) { kept.emplace_back(line); }));
+        EXPECT_EQ(enc, wholeEnc);
+        EXPECT_TRUE(heads == expectedHeads) << testing::PrintToString(c.bom);
+        ASSERT_EQ(kept.size(), expectedKept.size()) << testing::PrintToString(c.bom);
+        EXPECT_TRUE(kept == expectedKept) << testing::PrintToString(c.bom);
     }
 }
 
