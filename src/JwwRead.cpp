@@ -284,6 +284,55 @@ constexpr uint64_t kEntityRows = MakeEntityRows();
 // without entities may leave their records out.
 static_assert(kEntityRows == (uint64_t{1} << 42) - (uint64_t{1} << 28));
 
+// The rows each of whose keys holds an equals sign: no t0 without one
+// passes them.
+constexpr uint64_t MakeEqualsRows()
+{
+    uint64_t rows = 0;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        bool all = kRows[i].test != None;
+        for (std::u16string_view keys = kRows[i].keys; all;) {
+            const size_t bar = keys.find(u'|');
+            all = keys.substr(0, bar).find(u'=') != std::u16string_view::npos;
+            if (bar == std::u16string_view::npos)
+                break;
+            keys.remove_prefix(bar + 1);
+        }
+        if (all)
+            rows |= uint64_t{1} << i;
+    }
+    return rows;
+}
+constexpr uint64_t kEqualsRows = MakeEqualsRows();
+static_assert(kEqualsRows == 1);
+
+// The second character of every key of a row whose keys all have the same
+// one, else 0: an "equal" or "prefix" row is ruled out by a t0 whose second
+// character differs.
+constexpr std::array<char16_t, std::size(kRows)> MakeSecondCharacters()
+{
+    std::array<char16_t, std::size(kRows)> second{};
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].test != Equal && kRows[i].test != Prefix)
+            continue;
+        bool first = true;
+        for (std::u16string_view keys = kRows[i].keys;;) {
+            const size_t bar = keys.find(u'|');
+            const std::u16string_view key = keys.substr(0, bar);
+            const char16_t c = key.size() >= 2 ? key[1] : u'\0';
+            second[i] = first || c == second[i] ? c : u'\0';
+            first = false;
+            if (bar == std::u16string_view::npos)
+                break;
+            keys.remove_prefix(bar + 1);
+        }
+    }
+    return second;
+}
+constexpr std::array<char16_t, std::size(kRows)> kSecondCharacters = MakeSecondCharacters();
+// Rows 19 "cn$", 22 "z1" to "z5", 26 "#".
+static_assert(kSecondCharacters[18] == u'n' && kSecondCharacters[21] == u'\0' && kSecondCharacters[25] == u'\0');
+
 bool Passes(TKeyTest test, std::u16string_view t0, std::u16string_view key)
 {
     switch (test) {
@@ -318,23 +367,27 @@ int32_t MatchKey(const TRow& row, std::u16string_view t0)
 
 // True when head, the beginning of a record, shows a t0 that only entity
 // rows take, whatever the record's count: a read without entities need not
-// split it. False whenever head cannot tell: no blank or tab after t0 within
-// head, or a character there that the splitting treats apart (a quote, an
-// equals sign, a control character).
-bool OnlyEntityRowsTake(std::u16string_view head)
+// split it. False whenever head cannot tell (see FirstToken). Such a t0
+// holds no equals sign, so the rows that need one are passed over.
+bool OnlyEntityRowsTake(std::string_view head)
 {
-    size_t i = 0;
-    while (i < head.size() && (head[i] == u' ' || head[i] == u'\t'))
-        ++i;
-    const size_t from = i;
-    while (i < head.size() && head[i] > u' ' && head[i] != u'"' && head[i] != u'=')
-        ++i;
-    if (i == from || i == head.size() || (head[i] != u' ' && head[i] != u'\t'))
+    const std::string_view first = TTokenizer::FirstToken(head);
+    if (first.empty())
         return false;
-    const std::u16string_view t0 = head.substr(from, i - from);
-    uint64_t rows = t0[0] < kCandidates.byFirst.size() ? kCandidates.byFirst[t0[0]] : kCandidates.anyFirst;
-    for (rows &= ~kEntityRows; rows != 0; rows &= rows - 1) {
-        if (MatchKey(kRows[std::countr_zero(rows)], t0) >= 0)
+    // Most records are gone here: no row but the entities' begins with
+    // their first character.
+    uint64_t rows = kCandidates.byFirst[static_cast<unsigned char>(first[0])] & ~(kEntityRows | kEqualsRows);
+    if (rows == 0)
+        return true;
+    std::array<char16_t, jwwgaibu::kLineHeadUnits> units{};
+    std::copy(first.begin(), first.end(), units.begin());
+    const std::u16string_view t0(units.data(), first.size());
+    for (; rows != 0; rows &= rows - 1) {
+        const int r = std::countr_zero(rows);
+        const char16_t second = kSecondCharacters[static_cast<size_t>(r)];
+        if (second != 0 && (t0.size() < 2 || t0[1] != second))
+            continue;
+        if (MatchKey(kRows[r], t0) >= 0)
             return false;
     }
     return true;
@@ -1075,7 +1128,7 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts)
         } else {
             // Entity records, most of a file, are known by their head and
             // never split.
-            auto keep = [](std::u16string_view head) { return !OnlyEntityRowsTake(head); };
+            auto keep = [](std::string_view head) { return !OnlyEntityRowsTake(head); };
             loaded = ForEachFileLineIf(file, enc, keep, record);
         }
     } catch (const std::exception&) {

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "Platform.h"
 #include "Utf8.h"
@@ -432,11 +437,23 @@ bool ForEachRegion(platform::FileReader& file, TextEncoding& enc, OnRegion&& onR
     }
 }
 
-// The first CR or LF in [p, end), or end. Eight bytes at a time while none
-// of them is below 0x0E: (x - 0x0E per byte) & ~x sets a byte's top bit
-// just for those.
+// The first CR or LF in [p, end), or end. Sixteen bytes at a time where
+// the processor compares them at once; else, and for the rest, eight at a
+// time while none of them is below 0x0E: (x - 0x0E per byte) & ~x sets a
+// byte's top bit just for those.
 const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* end)
 {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (hits != 0)
+            return p + std::countr_zero(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
     for (;;) {
         while (end - p >= 8) {
             uint64_t word;
@@ -474,20 +491,46 @@ const char16_t* FindLineEnd(const char16_t* p, const char16_t* end)
     }
 }
 
+// How many of the first n bytes at p are ASCII, eight at a time.
+size_t AsciiPrefix(const unsigned char* p, size_t n)
+{
+    size_t k = 0;
+    for (; n - k >= 8; k += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + k, sizeof word);
+        if (word & 0x8080808080808080u)
+            break;
+    }
+    while (k < n && p[k] < 0x80)
+        ++k;
+    return k;
+}
+
+// The head of the line at p (of n units) for keep: a piece of the bytes as
+// they are, or the ASCII units copied into buf.
+std::string_view Head(const unsigned char* p, size_t n, std::array<char, kLineHeadUnits>&)
+{
+    return {reinterpret_cast<const char*>(p), AsciiPrefix(p, std::min(n, kLineHeadUnits))};
+}
+
+std::string_view Head(const char16_t* p, size_t n, std::array<char, kLineHeadUnits>& buf)
+{
+    size_t k = 0;
+    for (const size_t most = std::min(n, buf.size()); k < most && p[k] < 0x80; ++k)
+        buf[k] = static_cast<char>(p[k]);
+    return {buf.data(), k};
+}
+
 // Splits [p, end) into lines as ForEachLine does and calls take(begin, end)
 // for those that keep(head) asks for; the rest are only looked at as far as
 // their head and their line end.
 template <typename Unit, typename Keep, typename Take>
 void ForEachKeptLine(const Unit* p, const Unit* const end, Keep& keep, Take&& take)
 {
-    std::array<char16_t, kLineHeadUnits> head{};
+    std::array<char, kLineHeadUnits> buf{};
     while (p != end) {
-        size_t n = 0;
-        const Unit* q = p;
-        while (n < head.size() && q != end && *q < 0x80 && *q != '\r' && *q != '\n')
-            head[n++] = static_cast<char16_t>(*q++);
-        const Unit* const lineEnd = FindLineEnd(q, end);
-        if (keep(std::u16string_view(head.data(), n)))
+        const Unit* const lineEnd = FindLineEnd(p, end);
+        if (keep(Head(p, static_cast<size_t>(lineEnd - p), buf)))
             take(p, lineEnd);
         p = lineEnd;
         if (p != end)
@@ -602,7 +645,7 @@ bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
 }
 
 bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
-                       const std::function<bool(std::u16string_view head)>& keep,
+                       const std::function<bool(std::string_view head)>& keep,
                        const std::function<void(std::u16string_view)>& onLine)
 {
     std::u16string text;

@@ -111,6 +111,20 @@ void TTokenizer::Split(std::u16string_view line)
     }
 }
 
+std::string_view TTokenizer::FirstToken(std::string_view head)
+{
+    size_t i = 0;
+    while (i < head.size() && (head[i] == ' ' || head[i] == '\t'))
+        ++i;
+    const size_t from = i;
+    while (i < head.size() && static_cast<unsigned char>(head[i]) < kAsciiClasses.size() &&
+           (kAsciiClasses[static_cast<unsigned char>(head[i])] & kKeptSplitting) != 0)
+        ++i;
+    if (i == from || i == head.size() || (head[i] != ' ' && head[i] != '\t'))
+        return {};
+    return head.substr(from, i - from);
+}
+
 const std::u16string& TTokenizer::operator[](int32_t i) const
 {
     if (i < 0 || i >= count_)

@@ -376,20 +376,21 @@ TEST_F(textfile_disk, ForEachFileLine_matches_whole_decoding)
         // Only some lines asked for: every line still shows its head (its
         // ASCII beginning, at most kLineHeadUnits), and the lines kept come
         // out whole, as above.
-        auto wanted = [](std::u16string_view head) { return head.size() % 3 != 1; };
-        std::vector<std::u16string> heads, expectedHeads, kept, expectedKept;
+        auto wanted = [](std::string_view head) { return head.size() % 3 != 1; };
+        std::vector<std::string> heads, expectedHeads;
+        std::vector<std::u16string> kept, expectedKept;
         for (const auto& line : expected) {
-            size_t n = 0;
-            while (n < line.size() && n < jwwgaibu::kLineHeadUnits && line[n] < 0x80)
-                ++n;
-            expectedHeads.push_back(line.substr(0, n));
-            if (wanted(expectedHeads.back()))
+            std::string head;
+            for (size_t n = 0; n < line.size() && n < jwwgaibu::kLineHeadUnits && line[n] < 0x80; ++n)
+                head += static_cast<char>(line[n]);
+            expectedHeads.push_back(head);
+            if (wanted(head))
                 expectedKept.push_back(line);
         }
         jwwgaibu::platform::FileReader file(Path("big.txt"));
         ASSERT_TRUE(jwwgaibu::ForEachFileLineIf(
             file, enc,
-            [&](std::u16string_view head) {
+            [&](std::string_view head) {
                 heads.emplace_back(head);
                 return wanted(head);
             },
