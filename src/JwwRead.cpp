@@ -259,13 +259,18 @@ constexpr TCandidates MakeCandidates()
 }
 constexpr TCandidates kCandidates = MakeCandidates();
 
-// The handlers that read an entity (or the line of a dimension), and the
-// rows that have them, as bits like the candidates.
+// The handlers that read an entity (or the line of a dimension), and those
+// that set only the working state entities alone read: the marks, the point
+// number, the point colour, the polyline and the dimension in progress.
+// Nothing else depends on what they do, so a read without entities leaves
+// their records out.
 constexpr THandler kEntityHandlers[] = {
     &R::Circle, &R::Arc, &R::Text, &R::Point, &R::Mark, &R::Block, &R::Solid2,
     &R::Solid3, &R::Solid4, &R::SolidC, &R::SolidE, &R::SolidO, &R::SolidG, &R::Line,
+    &R::EntityMark, &R::PointColour, &R::PolylineStart, &R::DimensionStart, &R::GroupEnd, &R::NextPointNo,
 };
 
+// The rows that have those handlers, as bits like the candidates.
 constexpr uint64_t MakeEntityRows()
 {
     uint64_t rows = 0;
@@ -278,11 +283,8 @@ constexpr uint64_t MakeEntityRows()
     return rows;
 }
 constexpr uint64_t kEntityRows = MakeEntityRows();
-// Rows 29 to 42 and no others: the entity handlers change nothing but the
-// entity lists, the pending dimension line and the working state only they
-// read (marks, point number, polyline and dimension in progress), so a read
-// without entities may leave their records out.
-static_assert(kEntityRows == (uint64_t{1} << 42) - (uint64_t{1} << 28));
+// Rows 22 to 26 and 28 to 42.
+static_assert(kEntityRows == (uint64_t{1} << 42) - (uint64_t{1} << 27) + (uint64_t{1} << 26) - (uint64_t{1} << 21));
 
 // The rows each of whose keys holds an equals sign: no t0 without one
 // passes them.
@@ -365,13 +367,14 @@ int32_t MatchKey(const TRow& row, std::u16string_view t0)
     }
 }
 
-// True when head, the beginning of a record, shows a t0 that only entity
-// rows take, whatever the record's count: a read without entities need not
-// split it. False whenever head cannot tell (see FirstToken). Such a t0
-// holds no equals sign, so the rows that need one are passed over.
-bool OnlyEntityRowsTake(std::string_view head)
+// True when head, the beginning of a record (whole: all of it), shows a t0
+// that only the rows of kEntityRows take, whatever the record's count: a
+// read without entities need not split it. False whenever head cannot tell
+// (see FirstToken). Such a t0 holds no equals sign, so the rows that need
+// one are passed over.
+bool OnlyEntityRowsTake(std::string_view head, bool whole)
 {
-    const std::string_view first = TTokenizer::FirstToken(head);
+    const std::string_view first = TTokenizer::FirstToken(head, whole);
     if (first.empty())
         return false;
     // Most records are gone here: no row but the entities' begins with
@@ -1128,7 +1131,7 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts)
         } else {
             // Entity records, most of a file, are known by their head and
             // never split.
-            auto keep = [](std::string_view head) { return !OnlyEntityRowsTake(head); };
+            auto keep = [](std::string_view head, bool whole) { return !OnlyEntityRowsTake(head, whole); };
             loaded = ForEachFileLineIf(file, enc, keep, record);
         }
     } catch (const std::exception&) {

@@ -530,7 +530,9 @@ void ForEachKeptLine(const Unit* p, const Unit* const end, Keep& keep, Take&& ta
     std::array<char, kLineHeadUnits> buf{};
     while (p != end) {
         const Unit* const lineEnd = FindLineEnd(p, end);
-        if (keep(Head(p, static_cast<size_t>(lineEnd - p), buf)))
+        const auto units = static_cast<size_t>(lineEnd - p);
+        const std::string_view head = Head(p, units, buf);
+        if (keep(head, head.size() == units))
             take(p, lineEnd);
         p = lineEnd;
         if (p != end)
@@ -645,7 +647,7 @@ bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
 }
 
 bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
-                       const std::function<bool(std::string_view head)>& keep,
+                       const std::function<bool(std::string_view head, bool whole)>& keep,
                        const std::function<void(std::u16string_view)>& onLine)
 {
     std::u16string text;

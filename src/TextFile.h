@@ -60,14 +60,15 @@ bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
 // The most characters of the head that ForEachFileLineIf shows.
 inline constexpr size_t kLineHeadUnits = 32;
 
-// ForEachFileLine for the lines that keep(head) asks for. head is the line's
-// beginning in ASCII, one byte a character: up to its first character outside
-// ASCII, its end or kLineHeadUnits characters, whichever comes first, so keep
-// must answer true whenever head alone cannot tell. A line not kept is not
-// decoded at all, and no line outlives its call: memory stays bounded
-// however long the file is (save for a line longer than the read buffer).
+// ForEachFileLine for the lines that keep(head, whole) asks for. head is the
+// line's beginning in ASCII, one byte a character: up to its first character
+// outside ASCII, its end or kLineHeadUnits characters, whichever comes first;
+// whole tells that it is the whole line. keep must answer true whenever head
+// alone cannot tell. A line not kept is not decoded at all, and no line
+// outlives its call: memory stays bounded however long the file is (save for
+// a line longer than the read buffer).
 bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
-                       const std::function<bool(std::string_view head)>& keep,
+                       const std::function<bool(std::string_view head, bool whole)>& keep,
                        const std::function<void(std::u16string_view)>& onLine);
 
 // Writes lines to path in enc as EncodeLines does, through

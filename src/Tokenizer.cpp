@@ -111,7 +111,7 @@ void TTokenizer::Split(std::u16string_view line)
     }
 }
 
-std::string_view TTokenizer::FirstToken(std::string_view head)
+std::string_view TTokenizer::FirstToken(std::string_view head, bool whole)
 {
     size_t i = 0;
     while (i < head.size() && (head[i] == ' ' || head[i] == '\t'))
@@ -120,7 +120,8 @@ std::string_view TTokenizer::FirstToken(std::string_view head)
     while (i < head.size() && static_cast<unsigned char>(head[i]) < kAsciiClasses.size() &&
            (kAsciiClasses[static_cast<unsigned char>(head[i])] & kKeptSplitting) != 0)
         ++i;
-    if (i == from || i == head.size() || (head[i] != ' ' && head[i] != '\t'))
+    const bool ends = i == head.size() ? whole : head[i] == ' ' || head[i] == '\t';
+    if (i == from || !ends)
         return {};
     return head.substr(from, i - from);
 }

@@ -108,8 +108,9 @@ TFields NonEntityFields(TJGdata& d)
     f.Add("t_PLineN", d.t_PLineN);
     f.Add("aCol", d.aCol);
     f.Add("aSCol", d.aSCol);
-    // The working state the non-entity records set, which a later read
-    // into the same object goes on from.
+    // The working state the other records set, which a later read into
+    // the same object goes on from (the marks, point number, point colour,
+    // polyline and dimension state are the entities' own).
     f.Add("w_FlgLGrp", Peer::FlgLGrp(d));
     f.Add("w_FlgLay", Peer::FlgLay(d));
     f.Add("w_FlgCol", Peer::FlgCol(d));
@@ -128,8 +129,6 @@ TFields NonEntityFields(TJGdata& d)
     f.Add("w_MjsC", Peer::MjsC(d));
     f.Add("w_Mbs", Peer::Mbs(d));
     f.Add("w_Font", Peer::Font(d));
-    f.Add("w_CrvNo", Peer::CrvNo(d));
-    f.Add("w_PtCol", Peer::PtCol(d));
     f.Add("w_SlCol", Peer::SlCol(d));
     return f.Take();
 }
@@ -385,7 +384,6 @@ TEST_F(short_read, known_file_reads_its_settings_and_points)
     EXPECT_EQ(d.CurWid, 1);
     EXPECT_TRUE(d.WidF);
     EXPECT_EQ(Peer::Col(d), 9);
-    EXPECT_EQ(Peer::CrvNo(d), 1);
     EXPECT_EQ(d.IPointN, 2);
     EXPECT_TRUE(d.IPoints[1].flg && d.IPoints[1].x == 10.0 && d.IPoints[1].y == 20.0);
     EXPECT_TRUE(d.IPoints[2].flg && d.IPoints[2].x == 110.0 && d.IPoints[2].y == 20.0);

@@ -379,24 +379,28 @@ TEST_F(textfile_disk, ForEachFileLine_matches_whole_decoding)
         auto wanted = [](std::string_view head) { return head.size() % 3 != 1; };
         std::vector<std::string> heads, expectedHeads;
         std::vector<std::u16string> kept, expectedKept;
+        std::string wholes, expectedWholes;
         for (const auto& line : expected) {
             std::string head;
             for (size_t n = 0; n < line.size() && n < jwwgaibu::kLineHeadUnits && line[n] < 0x80; ++n)
                 head += static_cast<char>(line[n]);
             expectedHeads.push_back(head);
+            expectedWholes += head.size() == line.size() ? '1' : '0';
             if (wanted(head))
                 expectedKept.push_back(line);
         }
         jwwgaibu::platform::FileReader file(Path("big.txt"));
         ASSERT_TRUE(jwwgaibu::ForEachFileLineIf(
             file, enc,
-            [&](std::string_view head) {
+            [&](std::string_view head, bool whole) {
                 heads.emplace_back(head);
+                wholes += whole ? '1' : '0';
                 return wanted(head);
             },
             [&](std::u16string_view line) { kept.emplace_back(line); }));
         EXPECT_EQ(enc, wholeEnc);
         EXPECT_TRUE(heads == expectedHeads) << testing::PrintToString(c.bom);
+        EXPECT_EQ(wholes, expectedWholes) << testing::PrintToString(c.bom);
         ASSERT_EQ(kept.size(), expectedKept.size()) << testing::PrintToString(c.bom);
         EXPECT_TRUE(kept == expectedKept) << testing::PrintToString(c.bom);
     }

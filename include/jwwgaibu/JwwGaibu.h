@@ -190,8 +190,9 @@ public:
     // while the entity lists, EntNo and their counts are left as they were
     // (empty, 0, on a fresh object), as is EntSunLine. Time and memory do not
     // grow with the entities: lines are streamed and none is kept. The
-    // working state that only entities read (marks, point number, polyline
-    // and dimension in progress) is not what a whole read leaves: read
+    // records that only entities depend on (marks, point numbers, point
+    // colours, polyline and dimension starts and ends) are left out too, so
+    // the working state they set is not what a whole read leaves: read
     // entities into the same object only after DataInit.
     bool OpenTempFile(const std::u16string& fn, TJwwReadParts parts);
 
