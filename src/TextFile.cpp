@@ -491,34 +491,19 @@ const char16_t* FindLineEnd(const char16_t* p, const char16_t* end)
     }
 }
 
-// How many of the first n bytes at p are ASCII, eight at a time.
-size_t AsciiPrefix(const unsigned char* p, size_t n)
-{
-    size_t k = 0;
-    for (; n - k >= 8; k += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + k, sizeof word);
-        if (word & 0x8080808080808080u)
-            break;
-    }
-    while (k < n && p[k] < 0x80)
-        ++k;
-    return k;
-}
-
-// The head of the line at p (of n units) for keep: a piece of the bytes as
-// they are, or the ASCII units copied into buf.
+// The head of the line at p (of n units) for keep: the bytes as they are,
+// or the units copied into buf, 0x80 for any above ASCII.
 std::string_view Head(const unsigned char* p, size_t n, std::array<char, kLineHeadUnits>&)
 {
-    return {reinterpret_cast<const char*>(p), AsciiPrefix(p, std::min(n, kLineHeadUnits))};
+    return {reinterpret_cast<const char*>(p), std::min(n, kLineHeadUnits)};
 }
 
 std::string_view Head(const char16_t* p, size_t n, std::array<char, kLineHeadUnits>& buf)
 {
-    size_t k = 0;
-    for (const size_t most = std::min(n, buf.size()); k < most && p[k] < 0x80; ++k)
-        buf[k] = static_cast<char>(p[k]);
-    return {buf.data(), k};
+    const size_t most = std::min(n, buf.size());
+    for (size_t k = 0; k < most; ++k)
+        buf[k] = static_cast<char>(p[k] < 0x80 ? p[k] : 0x80);
+    return {buf.data(), most};
 }
 
 // Splits [p, end) into lines as ForEachLine does and calls take(begin, end)

@@ -61,12 +61,13 @@ bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
 inline constexpr size_t kLineHeadUnits = 32;
 
 // ForEachFileLine for the lines that keep(head, whole) asks for. head is the
-// line's beginning in ASCII, one byte a character: up to its first character
-// outside ASCII, its end or kLineHeadUnits characters, whichever comes first;
-// whole tells that it is the whole line. keep must answer true whenever head
-// alone cannot tell. A line not kept is not decoded at all, and no line
-// outlives its call: memory stays bounded however long the file is (save for
-// a line longer than the read buffer).
+// line's first code units (bytes, or UTF-16 units), at most kLineHeadUnits,
+// one byte each: an ASCII character as itself, any other unit as some byte
+// from 0x80 up, so only the bytes before the first such byte are characters
+// of the line. whole tells that head is the whole line. keep must answer
+// true whenever head alone cannot tell. A line not kept is not decoded at
+// all, and no line outlives its call: memory stays bounded however long the
+// file is (save for a line longer than the read buffer).
 bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
                        const std::function<bool(std::string_view head, bool whole)>& keep,
                        const std::function<void(std::u16string_view)>& onLine);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace jwwgaibu {
 
@@ -117,6 +118,19 @@ std::string_view TTokenizer::FirstToken(std::string_view head, bool whole)
     while (i < head.size() && (head[i] == ' ' || head[i] == '\t'))
         ++i;
     const size_t from = i;
+    // Eight at a time while none is below '!' (control characters, blanks,
+    // tabs), a quote, an equals sign or outside ASCII.
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    while (head.size() - i >= 8) {
+        uint64_t word;
+        std::memcpy(&word, head.data() + i, sizeof word);
+        const uint64_t quote = word ^ (kOnes * '"');
+        const uint64_t equals = word ^ (kOnes * '=');
+        if (((word - kOnes * '!') | (quote - kOnes) | (equals - kOnes) | word) & kHigh)
+            break;
+        i += 8;
+    }
     while (i < head.size() && static_cast<unsigned char>(head[i]) < kAsciiClasses.size() &&
            (kAsciiClasses[static_cast<unsigned char>(head[i])] & kKeptSplitting) != 0)
         ++i;
