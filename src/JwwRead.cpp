@@ -449,6 +449,9 @@ void TJwwReader::Record(std::u16string_view line)
         const TRow& row = kRows[i];
         if (n < row.minCount || n > row.maxCount)
             continue;
+        if (const char16_t second = kSecondCharacters[static_cast<size_t>(i)];
+            second != 0 && (t0.size() < 2 || t0[1] != second))
+            continue;
         const int32_t alt = MatchKey(row, t0);
         if (alt >= 0) {
             if (entities_ || (kEntityRows >> i & 1) == 0)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -437,59 +438,85 @@ bool ForEachRegion(platform::FileReader& file, TextEncoding& enc, OnRegion&& onR
     }
 }
 
-// The first CR or LF in [p, end), or end. Sixteen bytes at a time where
-// the processor compares them at once; else, and for the rest, eight at a
-// time while none of them is below 0x0E: (x - 0x0E per byte) & ~x sets a
-// byte's top bit just for those.
-const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* end)
-{
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (hits != 0)
-            return p + std::countr_zero(static_cast<unsigned>(hits));
-        p += 16;
-    }
-#endif
-    for (;;) {
-        while (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if (((word - 0x0E0E0E0E0E0E0E0Eu) & ~word & 0x8080808080808080u) != 0)
-                break;
-            p += 8;
-        }
-        // A tab or another control character stopped the fast loop: past it
-        // unit by unit, then fast again.
-        const unsigned char* const stop = std::min(end, p + 8);
-        while (p != stop && *p != '\r' && *p != '\n')
-            ++p;
-        if (p != stop || p == end)
-            return p;
-    }
-}
+// The CR and LF bytes of [begin, end), found 64 at a time: a mask of their
+// places in one block, so that a line end costs no loop of its own.
+class LineEnds {
+public:
+    LineEnds(const unsigned char* begin, const unsigned char* end) : block_(begin), end_(end) { Load(); }
 
-// The same over UTF-16 code units, four at a time.
-const char16_t* FindLineEnd(const char16_t* p, const char16_t* end)
-{
-    for (;;) {
-        while (end - p >= 4) {
-            uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if (((word - 0x000E000E000E000Eu) & ~word & 0x8000800080008000u) != 0)
-                break;
-            p += 4;
+    // The first CR or LF at p or after it, or end; p never goes back.
+    const unsigned char* Next(const unsigned char* p)
+    {
+        for (;;) {
+            // p lies before the block when a line outgrew the last one.
+            const size_t at = p > block_ ? static_cast<size_t>(p - block_) : 0;
+            if (at < kBlock) {
+                const uint64_t ahead = mask_ & (~uint64_t{0} << at);
+                if (ahead != 0)
+                    return block_ + std::countr_zero(ahead);
+            }
+            if (end_ - block_ <= static_cast<ptrdiff_t>(kBlock))
+                return end_;
+            block_ += kBlock;
+            Load();
         }
-        const char16_t* const stop = std::min(end, p + 4);
-        while (p != stop && *p != u'\r' && *p != u'\n')
-            ++p;
-        if (p != stop || p == end)
-            return p;
     }
-}
+
+private:
+    static constexpr size_t kBlock = 64;
+
+    void Load()
+    {
+        const auto left = static_cast<size_t>(end_ - block_);
+        mask_ = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+        if (left >= kBlock) {
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            for (size_t k = 0; k < kBlock; k += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block_ + k));
+                const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+                mask_ |= static_cast<uint64_t>(static_cast<unsigned>(hits)) << k;
+            }
+            return;
+        }
+#endif
+        for (size_t k = 0; k < std::min(left, kBlock); ++k)
+            mask_ |= static_cast<uint64_t>(block_[k] == '\r' || block_[k] == '\n') << k;
+    }
+
+    const unsigned char* block_;
+    const unsigned char* const end_;
+    uint64_t mask_ = 0;
+};
+
+// The same over UTF-16 code units, which are rare: four at a time while
+// none of them is below U+000E, as ForEachLine goes.
+class Utf16LineEnds {
+public:
+    Utf16LineEnds(const char16_t*, const char16_t* end) : end_(end) {}
+
+    const char16_t* Next(const char16_t* p) const
+    {
+        for (;;) {
+            while (end_ - p >= 4) {
+                uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                if (((word - 0x000E000E000E000Eu) & ~word & 0x8000800080008000u) != 0)
+                    break;
+                p += 4;
+            }
+            const char16_t* const stop = std::min(end_, p + 4);
+            while (p != stop && *p != u'\r' && *p != u'\n')
+                ++p;
+            if (p != stop || p == end_)
+                return p;
+        }
+    }
+
+private:
+    const char16_t* const end_;
+};
 
 // The head of the line at p (of n units) for keep: the bytes as they are,
 // or the units copied into buf, 0x80 for any above ASCII.
@@ -513,8 +540,9 @@ template <typename Unit, typename Keep, typename Take>
 void ForEachKeptLine(const Unit* p, const Unit* const end, Keep& keep, Take&& take)
 {
     std::array<char, kLineHeadUnits> buf{};
+    std::conditional_t<sizeof(Unit) == 1, LineEnds, Utf16LineEnds> ends(p, end);
     while (p != end) {
-        const Unit* const lineEnd = FindLineEnd(p, end);
+        const Unit* const lineEnd = ends.Next(p);
         const auto units = static_cast<size_t>(lineEnd - p);
         const std::string_view head = Head(p, units, buf);
         if (keep(head, head.size() == units))

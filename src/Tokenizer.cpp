@@ -2,6 +2,7 @@
 #include "Tokenizer.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -118,20 +119,30 @@ std::string_view TTokenizer::FirstToken(std::string_view head, bool whole)
     while (i < head.size() && (head[i] == ' ' || head[i] == '\t'))
         ++i;
     const size_t from = i;
-    // Eight at a time while none is below '!' (control characters, blanks,
-    // tabs), a quote, an equals sign or outside ASCII.
+    // Eight at a time: a byte below '!' (control characters, blanks, tabs),
+    // a quote, an equals sign or one from 0x80 up sets its top bit in stop.
+    // Bytes after the first such may be marked too, through the borrows,
+    // but never one before it.
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kHigh = 0x8080808080808080u;
-    while (head.size() - i >= 8) {
+    bool found = false;
+    while (!found && head.size() - i >= 8) {
         uint64_t word;
         std::memcpy(&word, head.data() + i, sizeof word);
         const uint64_t quote = word ^ (kOnes * '"');
         const uint64_t equals = word ^ (kOnes * '=');
-        if (((word - kOnes * '!') | (quote - kOnes) | (equals - kOnes) | word) & kHigh)
+        const uint64_t stop = ((word - kOnes * '!') | (quote - kOnes) | (equals - kOnes) | word) & kHigh;
+        if (stop == 0) {
+            i += 8;
+        } else if constexpr (std::endian::native == std::endian::little) {
+            // The first byte in memory is the lowest.
+            i += static_cast<size_t>(std::countr_zero(stop)) / 8;
+            found = true;
+        } else {
             break;
-        i += 8;
+        }
     }
-    while (i < head.size() && static_cast<unsigned char>(head[i]) < kAsciiClasses.size() &&
+    while (!found && i < head.size() && static_cast<unsigned char>(head[i]) < kAsciiClasses.size() &&
            (kAsciiClasses[static_cast<unsigned char>(head[i])] & kKeptSplitting) != 0)
         ++i;
     const bool ends = i == head.size() ? whole : head[i] == ' ' || head[i] == '\t';
