@@ -46,8 +46,8 @@ bool Same(TPoint a, TPoint b)
 // it fills. The token storage is kept from one record to the next.
 class TJwwReader {
 public:
-    // With parts NoEntities the rows that read entities take their records
-    // and do nothing with them.
+    // With parts NoEntities the rows of entities, and those only entities
+    // depend on, take their records and do nothing with them.
     explicit TJwwReader(TJGdata& d, TJwwReadParts parts = TJwwReadParts::All)
         : d_(d), entities_(parts == TJwwReadParts::All)
     {
@@ -264,27 +264,27 @@ constexpr TCandidates kCandidates = MakeCandidates();
 // number, the point colour, the polyline and the dimension in progress.
 // Nothing else depends on what they do, so a read without entities leaves
 // their records out.
-constexpr THandler kEntityHandlers[] = {
+constexpr THandler kEntityOnlyHandlers[] = {
     &R::Circle, &R::Arc, &R::Text, &R::Point, &R::Mark, &R::Block, &R::Solid2,
     &R::Solid3, &R::Solid4, &R::SolidC, &R::SolidE, &R::SolidO, &R::SolidG, &R::Line,
     &R::EntityMark, &R::PointColour, &R::PolylineStart, &R::DimensionStart, &R::GroupEnd, &R::NextPointNo,
 };
 
 // The rows that have those handlers, as bits like the candidates.
-constexpr uint64_t MakeEntityRows()
+constexpr uint64_t MakeEntityOnlyRows()
 {
     uint64_t rows = 0;
     for (size_t i = 0; i < std::size(kRows); ++i) {
-        for (THandler h : kEntityHandlers) {
+        for (THandler h : kEntityOnlyHandlers) {
             if (kRows[i].handler == h)
                 rows |= uint64_t{1} << i;
         }
     }
     return rows;
 }
-constexpr uint64_t kEntityRows = MakeEntityRows();
+constexpr uint64_t kEntityOnlyRows = MakeEntityOnlyRows();
 // Rows 22 to 26 and 28 to 42.
-static_assert(kEntityRows == (uint64_t{1} << 42) - (uint64_t{1} << 27) + (uint64_t{1} << 26) - (uint64_t{1} << 21));
+static_assert(kEntityOnlyRows == (uint64_t{1} << 42) - (uint64_t{1} << 27) + (uint64_t{1} << 26) - (uint64_t{1} << 21));
 
 // The rows each of whose keys holds an equals sign: no t0 without one
 // passes them.
@@ -368,7 +368,7 @@ int32_t MatchKey(const TRow& row, std::u16string_view t0)
 }
 
 // True when head, the beginning of a record (whole: all of it), shows a t0
-// that only the rows of kEntityRows take, whatever the record's count: a
+// that only the rows of kEntityOnlyRows take, whatever the record's count: a
 // read without entities need not split it. False whenever head cannot tell
 // (see FirstToken). Such a t0 holds no equals sign, so the rows that need
 // one are passed over.
@@ -379,7 +379,7 @@ bool OnlyEntityRowsTake(std::string_view head, bool whole)
         return false;
     // Most records are gone here: no row but the entities' begins with
     // their first character.
-    uint64_t rows = kCandidates.byFirst[static_cast<unsigned char>(first[0])] & ~(kEntityRows | kEqualsRows);
+    uint64_t rows = kCandidates.byFirst[static_cast<unsigned char>(first[0])] & ~(kEntityOnlyRows | kEqualsRows);
     if (rows == 0)
         return true;
     std::array<char16_t, jwwgaibu::kLineHeadUnits> units{};
@@ -454,7 +454,7 @@ void TJwwReader::Record(std::u16string_view line)
             continue;
         const int32_t alt = MatchKey(row, t0);
         if (alt >= 0) {
-            if (entities_ || (kEntityRows >> i & 1) == 0)
+            if (entities_ || (kEntityOnlyRows >> i & 1) == 0)
                 (this->*row.handler)(alt);
             return;
         }
