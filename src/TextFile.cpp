@@ -534,8 +534,8 @@ std::string_view Head(const char16_t* p, size_t n, std::array<char, kLineHeadUni
 }
 
 // Splits [p, end) into lines as ForEachLine does and calls take(begin, end)
-// for those that keep(head) asks for; the rest are only looked at as far as
-// their head and their line end.
+// for those that keep(head, whole) asks for; the rest are only looked at as
+// far as their head and their line end.
 template <typename Unit, typename Keep, typename Take>
 void ForEachKeptLine(const Unit* p, const Unit* const end, Keep& keep, Take&& take)
 {

@@ -27,6 +27,18 @@ constexpr std::array<uint8_t, 128> MakeAsciiClasses()
 }
 constexpr std::array<uint8_t, 128> kAsciiClasses = MakeAsciiClasses();
 
+// The test FirstToken makes eight bytes at a time picks the same characters.
+constexpr bool KeptSplittingIsWordTest()
+{
+    for (size_t c = 0; c < kAsciiClasses.size(); ++c) {
+        const bool word = c >= u'!' && c != u'"' && c != u'=';
+        if (((kAsciiClasses[c] & kKeptSplitting) != 0) != word)
+            return false;
+    }
+    return true;
+}
+static_assert(KeptSplittingIsWordTest());
+
 // True for a character that goes into the token as it stands. Everything
 // above ASCII does: wide characters, each half of a surrogate pair,
 // half-width katakana. Control characters never do.
