@@ -362,15 +362,16 @@ TEST_F(faults_program, out_of_memory_while_reading_reads_nothing)
 #else
     if (kSanitized)
         GTEST_SKIP() << "the sanitizers need an unlimited address space";
-    // Point 2 after a million lines: the entities exceed the cap in mid-file.
-    // No line is drawn from half-read points: the run goes on as for a file
-    // that could not be read.
+    // Point 2 after a layer name longer than the cap: the line alone exceeds
+    // it in mid-file (the program reads no entities, so they cannot). No line
+    // is drawn from half-read points: the run goes on as for a file that
+    // could not be read.
     Run({"out_of_memory",
          [](const fs::path& dir) {
              std::string big = Crlf({"lg0", "lyA", "lc2", "lt1", "hp1 10 20"});
-             for (int i = 0; i < 1000000; ++i)
-                 big += "0 0 100 50\r\n";
-             big += "hp2 110 20\r\n";
+             big += "lyn";
+             big.append(kMemoryCap, 'x');
+             big += "\r\nhp2 110 20\r\n";
              Place(dir, big, kOldSettings);
          },
          TStart::MemoryCap, FileOf(Crlf({"lg0", "ly0", "lc1", "lt1"})), FileOf(Settings("60", "70", "0", "0"))});
