@@ -98,7 +98,8 @@ void TForm1::FormShow(TObject&)
     OKflag = false;
 
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(AppPath + kExchangeFile);
+    // The run draws from the settings and the points; the entities stay unread.
+    JG->OpenTempFile(AppPath + kExchangeFile, TJwwReadParts::NoEntities);
     JG->S_Init();
     JG->S_LGrp(JG->CurLGrp);
     JG->S_Lay(JG->CurLay);

@@ -1,6 +1,7 @@
 // Fuzzes the reader of the exchange file on arbitrary bytes, through the
-// file as the program reads it. Afterwards the entity lists must hold their
-// invariants (EntN is the sum of the counts, every EntNo entry names an
+// file as the program reads it; the read without entities must fill every
+// other field as the whole read does. Afterwards the entity lists must hold
+// their invariants (EntN is the sum of the counts, every EntNo entry names an
 // element), every stored entity is re-emitted with S_EntAll and S_EntAllp,
 // and the buffer is saved and read back line for line.
 
@@ -19,6 +20,7 @@
 #include "Invariants.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "ReadFields.h"
 #include "TextFile.h"
 
 using fuzzcheck::Require;
@@ -76,6 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TJGdata d;
     Require(d.OpenTempFile(fn), "a readable file is read");
+    {
+        // The read without entities fills every other field alike.
+        TJGdata part;
+        Require(part.OpenTempFile(fn, TJwwReadParts::NoEntities), "a readable file is read without entities");
+        const std::string difference = testutil::FirstDifference(testutil::NonEntityFields(part), testutil::NonEntityFields(d));
+        if (!difference.empty())
+            std::fprintf(stderr, "%s\n", difference.c_str());
+        Require(difference.empty() && testutil::EntitiesIn(part).empty(), "the read without entities agrees");
+    }
     const std::string fault = testutil::EntityInvariantFault(d);
     if (!fault.empty()) {
         std::fprintf(stderr, "%s\n", fault.c_str());

@@ -46,7 +46,12 @@ bool Same(TPoint a, TPoint b)
 // it fills. The token storage is kept from one record to the next.
 class TJwwReader {
 public:
-    explicit TJwwReader(TJGdata& d) : d_(d) {}
+    // With parts NoEntities the rows of entities, and those only entities
+    // depend on, take their records and do nothing with them.
+    explicit TJwwReader(TJGdata& d, TJwwReadParts parts = TJwwReadParts::All)
+        : d_(d), entities_(parts == TJwwReadParts::All)
+    {
+    }
 
     // The size of the whole file in bytes, when known: the lists then make
     // room for what the rest of the file will hold before they would double
@@ -133,6 +138,7 @@ private:
     void MakeRoomAhead(std::vector<T>& list, int32_t count) const;
 
     TJGdata& d_;
+    bool entities_;
     TTokenizer t_;
     uint64_t expected_ = 0; // bytes of the whole file, 0 unknown
     uint64_t seen_ = 0;     // code units and line ends read so far
@@ -260,6 +266,82 @@ constexpr TCandidates MakeCandidates()
 }
 constexpr TCandidates kCandidates = MakeCandidates();
 
+// The handlers that read an entity (or the line of a dimension), and those
+// that set only the working state entities alone read: the marks, the point
+// number, the point colour, the polyline and the dimension in progress.
+// Nothing else depends on what they do, so a read without entities leaves
+// their records out.
+constexpr THandler kEntityOnlyHandlers[] = {
+    &R::Circle, &R::Arc, &R::Text, &R::Point, &R::Mark, &R::Block, &R::Solid2,
+    &R::Solid3, &R::Solid4, &R::SolidC, &R::SolidE, &R::SolidO, &R::SolidG, &R::Line,
+    &R::EntityMark, &R::PointColour, &R::PolylineStart, &R::DimensionStart, &R::GroupEnd, &R::NextPointNo,
+};
+
+// The rows that have those handlers, as bits like the candidates.
+constexpr uint64_t MakeEntityOnlyRows()
+{
+    uint64_t rows = 0;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        for (THandler h : kEntityOnlyHandlers) {
+            if (kRows[i].handler == h)
+                rows |= uint64_t{1} << i;
+        }
+    }
+    return rows;
+}
+constexpr uint64_t kEntityOnlyRows = MakeEntityOnlyRows();
+// Rows 22 to 26 and 28 to 42.
+static_assert(kEntityOnlyRows == (uint64_t{1} << 42) - (uint64_t{1} << 27) + (uint64_t{1} << 26) - (uint64_t{1} << 21));
+
+// The rows each of whose keys holds an equals sign: no t0 without one
+// passes them.
+constexpr uint64_t MakeEqualsRows()
+{
+    uint64_t rows = 0;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        bool all = kRows[i].test != None;
+        for (std::u16string_view keys = kRows[i].keys; all;) {
+            const size_t bar = keys.find(u'|');
+            all = keys.substr(0, bar).find(u'=') != std::u16string_view::npos;
+            if (bar == std::u16string_view::npos)
+                break;
+            keys.remove_prefix(bar + 1);
+        }
+        if (all)
+            rows |= uint64_t{1} << i;
+    }
+    return rows;
+}
+constexpr uint64_t kEqualsRows = MakeEqualsRows();
+static_assert(kEqualsRows == 1);
+
+// The second character of every key of a row whose keys all have the same
+// one, else 0: an "equal" or "prefix" row is ruled out by a t0 whose second
+// character differs.
+constexpr std::array<char16_t, std::size(kRows)> MakeSecondCharacters()
+{
+    std::array<char16_t, std::size(kRows)> second{};
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].test != Equal && kRows[i].test != Prefix)
+            continue;
+        bool first = true;
+        for (std::u16string_view keys = kRows[i].keys;;) {
+            const size_t bar = keys.find(u'|');
+            const std::u16string_view key = keys.substr(0, bar);
+            const char16_t c = key.size() >= 2 ? key[1] : u'\0';
+            second[i] = first || c == second[i] ? c : u'\0';
+            first = false;
+            if (bar == std::u16string_view::npos)
+                break;
+            keys.remove_prefix(bar + 1);
+        }
+    }
+    return second;
+}
+constexpr std::array<char16_t, std::size(kRows)> kSecondCharacters = MakeSecondCharacters();
+// Rows 19 "cn$", 22 "z1" to "z5", 26 "#".
+static_assert(kSecondCharacters[18] == u'n' && kSecondCharacters[21] == u'\0' && kSecondCharacters[25] == u'\0');
+
 bool Passes(TKeyTest test, std::u16string_view t0, std::u16string_view key)
 {
     switch (test) {
@@ -290,6 +372,35 @@ int32_t MatchKey(const TRow& row, std::u16string_view t0)
             return -1;
         keys.remove_prefix(bar + 1);
     }
+}
+
+// True when head, the beginning of a record (whole: all of it), shows a t0
+// that only the rows of kEntityOnlyRows take, whatever the record's count: a
+// read without entities need not split it. False whenever head cannot tell
+// (see FirstToken). Such a t0 holds no equals sign, so the rows that need
+// one are passed over.
+bool OnlyEntityRowsTake(std::string_view head, bool whole)
+{
+    const std::string_view first = TTokenizer::FirstToken(head, whole);
+    if (first.empty())
+        return false;
+    // Most records are gone here: no row but the entities' begins with
+    // their first character.
+    uint64_t rows = kCandidates.byFirst[static_cast<unsigned char>(first[0])] & ~(kEntityOnlyRows | kEqualsRows);
+    if (rows == 0)
+        return true;
+    std::array<char16_t, jwwgaibu::kLineHeadUnits> units{};
+    std::copy(first.begin(), first.end(), units.begin());
+    const std::u16string_view t0(units.data(), first.size());
+    for (; rows != 0; rows &= rows - 1) {
+        const int r = std::countr_zero(rows);
+        const char16_t second = kSecondCharacters[static_cast<size_t>(r)];
+        if (second != 0 && (t0.size() < 2 || t0[1] != second))
+            continue;
+        if (MatchKey(kRows[r], t0) >= 0)
+            return false;
+    }
+    return true;
 }
 
 // The first record of a kind also gives the host's current value: true once,
@@ -332,12 +443,17 @@ void TJwwReader::Record(std::u16string_view line)
     uint64_t rows = !t0.empty() && t0[0] < kCandidates.byFirst.size() ? kCandidates.byFirst[t0[0]]
                                                                        : kCandidates.anyFirst;
     for (; rows != 0; rows &= rows - 1) {
-        const TRow& row = kRows[std::countr_zero(rows)];
+        const int i = std::countr_zero(rows);
+        const TRow& row = kRows[i];
         if (n < row.minCount || n > row.maxCount)
+            continue;
+        if (const char16_t second = kSecondCharacters[static_cast<size_t>(i)];
+            second != 0 && (t0.size() < 2 || t0[1] != second))
             continue;
         const int32_t alt = MatchKey(row, t0);
         if (alt >= 0) {
-            (this->*row.handler)(alt);
+            if (entities_ || (kEntityOnlyRows >> i & 1) == 0)
+                (this->*row.handler)(alt);
             return;
         }
     }
@@ -999,7 +1115,7 @@ private:
 
 namespace jwwgaibu {
 
-bool ReadTempFile(TJGdata& d, platform::FileReader& file)
+bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts)
 {
     d.MojiCode = false;
     if (!file.IsOpen())
@@ -1008,9 +1124,17 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file)
     auto enc = TextEncoding::Ansi;
     bool loaded = false;
     try {
-        TJwwReader reader(d);
+        TJwwReader reader(d, parts);
         reader.ExpectBytes(file.SizeHint());
-        loaded = ForEachFileLine(file, enc, [&reader](std::u16string_view line) { reader.Record(line); });
+        auto record = [&reader](std::u16string_view line) { reader.Record(line); };
+        if (parts == TJwwReadParts::All) {
+            loaded = ForEachFileLine(file, enc, record);
+        } else {
+            // Entity records, most of a file, are known by their head and
+            // never split.
+            auto keep = [](std::string_view head, bool whole) { return !OnlyEntityRowsTake(head, whole); };
+            loaded = ForEachFileLineIf(file, enc, keep, record);
+        }
     } catch (const std::exception&) {
         // Out of memory in mid-file: a failed load like a failed read.
         loaded = false;
@@ -1030,6 +1154,11 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file)
 
 bool TJGdata::OpenTempFile(const std::u16string& fn)
 {
+    return OpenTempFile(fn, TJwwReadParts::All);
+}
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadParts parts)
+{
     MojiCode = false;
     FileErr = TJwwFileError::None;
     try {
@@ -1038,7 +1167,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn)
             return false;
         }
         jwwgaibu::platform::FileReader file(fn);
-        if (jwwgaibu::ReadTempFile(*this, file))
+        if (jwwgaibu::ReadTempFile(*this, file, parts))
             return true;
         // An open file that read without error failed for memory.
         FileErr = file.Error() != TJwwFileError::None ? file.Error() : TJwwFileError::OutOfMemory;

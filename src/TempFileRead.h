@@ -7,9 +7,9 @@
 
 namespace jwwgaibu {
 
-// Reads the records of file into d as OpenTempFile does. When the read or
-// the memory fails at any point, d is left as it was before the call, with
-// MojiCode false.
-bool ReadTempFile(TJGdata& d, platform::FileReader& file);
+// Reads the records of file into d as OpenTempFile(fn, parts) does. When the
+// read or the memory fails at any point, d is left as it was before the
+// call, with MojiCode false.
+bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts = TJwwReadParts::All);
 
 } // namespace jwwgaibu

@@ -5,9 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "Platform.h"
 #include "Utf8.h"
@@ -252,6 +258,174 @@ size_t LastLineEnd(std::string_view body, size_t unit, bool bigEndian)
     return 0;
 }
 
+// Passes the body of the file through a buffer and gives onRegion(decoder,
+// bytes) one region at a time: read, cut after the last line end, keep the
+// unfinished line for the next read. Pieces that end after a line end
+// decode exactly as the whole would: no multi-byte character holds a CR or
+// LF byte, and a bad sequence ends before one.
+template <typename OnRegion>
+bool ForEachRegion(platform::FileReader& file, TextEncoding& enc, OnRegion&& onRegion)
+{
+    enc = TextEncoding::Ansi;
+    if (!file.IsOpen())
+        return false;
+
+    std::string buf(2 * kChunkBytes, '\0');
+    size_t have = 0;
+    bool atEnd = false;
+    auto fill = [&]() {
+        while (have < buf.size() && !atEnd) {
+            const int64_t n = file.Read(buf.data() + have, buf.size() - have);
+            if (n < 0)
+                return false;
+            atEnd = n == 0;
+            have += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    if (!fill())
+        return false;
+    const Detected found = Detect(std::string_view(buf.data(), have));
+    enc = found.encoding;
+    Decoder decoder(found.encoding);
+    const size_t unit = decoder.IsUtf16() ? 2 : 1;
+    const bool bigEndian = found.encoding == TextEncoding::Utf16BE;
+
+    size_t start = found.bomSize;
+    for (;;) {
+        const std::string_view pending(buf.data() + start, have - start);
+        const size_t cut = atEnd ? pending.size() : LastLineEnd(pending, unit, bigEndian);
+        if (cut > 0)
+            onRegion(decoder, pending.substr(0, cut));
+        if (atEnd)
+            return true;
+        // The unfinished line to the front; a line longer than the buffer
+        // makes it grow.
+        std::memmove(buf.data(), pending.data() + cut, pending.size() - cut);
+        have = pending.size() - cut;
+        start = 0;
+        if (have == buf.size())
+            buf.resize(buf.size() * 2);
+        if (!fill())
+            return false;
+    }
+}
+
+// The CR and LF bytes of [begin, end), found 64 at a time: a mask of their
+// places in one block, so that a line end costs no loop of its own.
+class LineEnds {
+public:
+    LineEnds(const unsigned char* begin, const unsigned char* end) : block_(begin), end_(end) { Load(); }
+
+    // The first CR or LF at p or after it, or end; p never goes back.
+    const unsigned char* Next(const unsigned char* p)
+    {
+        for (;;) {
+            // p lies before the block when a line outgrew the last one.
+            const size_t at = p > block_ ? static_cast<size_t>(p - block_) : 0;
+            if (at < kBlock) {
+                const uint64_t ahead = mask_ & (~uint64_t{0} << at);
+                if (ahead != 0)
+                    return block_ + std::countr_zero(ahead);
+            }
+            if (end_ - block_ <= static_cast<ptrdiff_t>(kBlock))
+                return end_;
+            block_ += kBlock;
+            Load();
+        }
+    }
+
+private:
+    static constexpr size_t kBlock = 64;
+
+    void Load()
+    {
+        const auto left = static_cast<size_t>(end_ - block_);
+        mask_ = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+        if (left >= kBlock) {
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            for (size_t k = 0; k < kBlock; k += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block_ + k));
+                const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+                mask_ |= static_cast<uint64_t>(static_cast<unsigned>(hits)) << k;
+            }
+            return;
+        }
+#endif
+        for (size_t k = 0; k < std::min(left, kBlock); ++k)
+            mask_ |= static_cast<uint64_t>(block_[k] == '\r' || block_[k] == '\n') << k;
+    }
+
+    const unsigned char* block_;
+    const unsigned char* const end_;
+    uint64_t mask_ = 0;
+};
+
+// The same over UTF-16 code units, which are rare: four at a time while
+// none of them is below U+000E, as ForEachLine goes.
+class Utf16LineEnds {
+public:
+    Utf16LineEnds(const char16_t*, const char16_t* end) : end_(end) {}
+
+    const char16_t* Next(const char16_t* p) const
+    {
+        for (;;) {
+            while (end_ - p >= 4) {
+                uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                if (((word - 0x000E000E000E000Eu) & ~word & 0x8000800080008000u) != 0)
+                    break;
+                p += 4;
+            }
+            const char16_t* const stop = std::min(end_, p + 4);
+            while (p != stop && *p != u'\r' && *p != u'\n')
+                ++p;
+            if (p != stop || p == end_)
+                return p;
+        }
+    }
+
+private:
+    const char16_t* const end_;
+};
+
+// The head of the line at p (of n units) for keep: the bytes as they are,
+// or the units copied into buf, 0x80 for any above ASCII.
+std::string_view Head(const unsigned char* p, size_t n, std::array<char, kLineHeadUnits>&)
+{
+    return {reinterpret_cast<const char*>(p), std::min(n, kLineHeadUnits)};
+}
+
+std::string_view Head(const char16_t* p, size_t n, std::array<char, kLineHeadUnits>& buf)
+{
+    const size_t most = std::min(n, buf.size());
+    for (size_t k = 0; k < most; ++k)
+        buf[k] = static_cast<char>(p[k] < 0x80 ? p[k] : 0x80);
+    return {buf.data(), most};
+}
+
+// Splits [p, end) into lines as ForEachLine does and calls take(begin, end)
+// for those that keep(head, whole) asks for; the rest are only looked at as
+// far as their head and their line end.
+template <typename Unit, typename Keep, typename Take>
+void ForEachKeptLine(const Unit* p, const Unit* const end, Keep& keep, Take&& take)
+{
+    std::array<char, kLineHeadUnits> buf{};
+    std::conditional_t<sizeof(Unit) == 1, LineEnds, Utf16LineEnds> ends(p, end);
+    while (p != end) {
+        const Unit* const lineEnd = ends.Next(p);
+        const auto units = static_cast<size_t>(lineEnd - p);
+        const std::string_view head = Head(p, units, buf);
+        if (keep(head, head.size() == units))
+            take(p, lineEnd);
+        p = lineEnd;
+        if (p != end)
+            p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
+    }
+}
+
 } // namespace
 
 std::u16string DecodeText(std::string_view bytes, TextEncoding& enc)
@@ -351,56 +525,36 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
 bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine)
 {
-    enc = TextEncoding::Ansi;
-    if (!file.IsOpen())
-        return false;
-
-    // The file passes through buf: read, decode up to the last line end,
-    // keep the unfinished line for the next read. Pieces that end after a
-    // line end decode exactly as the whole would: no multi-byte character
-    // holds a CR or LF byte, and a bad sequence ends before one.
-    std::string buf(2 * kChunkBytes, '\0');
-    size_t have = 0;
-    bool atEnd = false;
-    auto fill = [&]() {
-        while (have < buf.size() && !atEnd) {
-            const int64_t n = file.Read(buf.data() + have, buf.size() - have);
-            if (n < 0)
-                return false;
-            atEnd = n == 0;
-            have += static_cast<size_t>(n);
-        }
-        return true;
-    };
-    if (!fill())
-        return false;
-    const Detected found = Detect(std::string_view(buf.data(), have));
-    enc = found.encoding;
-    Decoder decoder(found.encoding);
-    const size_t unit = decoder.IsUtf16() ? 2 : 1;
-    const bool bigEndian = found.encoding == TextEncoding::Utf16BE;
-
-    size_t start = found.bomSize;
     std::u16string text;
-    for (;;) {
-        const std::string_view pending(buf.data() + start, have - start);
-        const size_t cut = atEnd ? pending.size() : LastLineEnd(pending, unit, bigEndian);
-        if (cut > 0) {
-            decoder.Decode(pending.substr(0, cut), text);
-            ForEachLine(text, onLine);
+    return ForEachRegion(file, enc, [&](Decoder& decoder, std::string_view bytes) {
+        decoder.Decode(bytes, text);
+        ForEachLine(text, onLine);
+    });
+}
+
+bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
+                       const std::function<bool(std::string_view head, bool whole)>& keep,
+                       const std::function<void(std::u16string_view)>& onLine)
+{
+    std::u16string text;
+    return ForEachRegion(file, enc, [&](Decoder& decoder, std::string_view bytes) {
+        if (decoder.IsUtf16()) {
+            // Two bytes a unit: decoded whole, then split.
+            decoder.Decode(bytes, text);
+            ForEachKeptLine(text.data(), text.data() + text.size(), keep,
+                            [&](const char16_t* b, const char16_t* e) {
+                                onLine(std::u16string_view(b, static_cast<size_t>(e - b)));
+                            });
+            return;
         }
-        if (atEnd)
-            return true;
-        // The unfinished line to the front; a line longer than the buffer
-        // makes it grow.
-        std::memmove(buf.data(), pending.data() + cut, pending.size() - cut);
-        have = pending.size() - cut;
-        start = 0;
-        if (have == buf.size())
-            buf.resize(buf.size() * 2);
-        if (!fill())
-            return false;
-    }
+        // ASCII stands for itself in every other encoding: a line is decoded
+        // only when it is kept, and alone it decodes as in the whole.
+        const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+        ForEachKeptLine(begin, begin + bytes.size(), keep, [&](const unsigned char* b, const unsigned char* e) {
+            decoder.Decode(std::string_view(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b)), text);
+            onLine(text);
+        });
+    });
 }
 
 namespace {

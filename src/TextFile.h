@@ -60,6 +60,21 @@ bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
 bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine);
 
+// The most characters of the head that ForEachFileLineIf shows.
+inline constexpr size_t kLineHeadUnits = 32;
+
+// ForEachFileLine for the lines that keep(head, whole) asks for. head is the
+// line's first code units (bytes, or UTF-16 units), at most kLineHeadUnits,
+// one byte each: an ASCII character as itself, any other unit as some byte
+// from 0x80 up, so only the bytes before the first such byte are characters
+// of the line. whole tells that head is the whole line. keep must answer
+// true whenever head alone cannot tell. A line not kept is not decoded at
+// all, and no line outlives its call: memory stays bounded however long the
+// file is (save for a line longer than the read buffer).
+bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
+                       const std::function<bool(std::string_view head, bool whole)>& keep,
+                       const std::function<void(std::u16string_view)>& onLine);
+
 // Writes lines to path in enc as EncodeLines does, through
 // platform::FileReplacer: atomically through a temporary file beside it, or in
 // place where that cannot be. False on any failure; the temporary file is

@@ -2,6 +2,7 @@
 #include "Tokenizer.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -25,6 +26,18 @@ constexpr std::array<uint8_t, 128> MakeAsciiClasses()
     return classes;
 }
 constexpr std::array<uint8_t, 128> kAsciiClasses = MakeAsciiClasses();
+
+// The test FirstToken makes eight bytes at a time picks the same characters.
+constexpr bool KeptSplittingIsWordTest()
+{
+    for (size_t c = 0; c < kAsciiClasses.size(); ++c) {
+        const bool word = c >= u'!' && c != u'"' && c != u'=';
+        if (((kAsciiClasses[c] & kKeptSplitting) != 0) != word)
+            return false;
+    }
+    return true;
+}
+static_assert(KeptSplittingIsWordTest());
 
 // True for a character that goes into the token as it stands. Everything
 // above ASCII does: wide characters, each half of a surrogate pair,
@@ -138,6 +151,44 @@ void TTokenizer::Split(std::u16string_view line)
         if (tokens_[i].inText)
             tokens_[i].view = tokens_[i].text;
     }
+}
+
+std::string_view TTokenizer::FirstToken(std::string_view head, bool whole)
+{
+    size_t i = 0;
+    while (i < head.size() && (head[i] == ' ' || head[i] == '\t'))
+        ++i;
+    const size_t from = i;
+    // Eight at a time: a byte below '!' (control characters, blanks, tabs),
+    // a quote, an equals sign or one from 0x80 up sets its top bit in stop.
+    // Bytes after the first such may be marked too, through the borrows,
+    // but never one before it.
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    bool found = false;
+    while (!found && head.size() - i >= 8) {
+        uint64_t word;
+        std::memcpy(&word, head.data() + i, sizeof word);
+        const uint64_t quote = word ^ (kOnes * '"');
+        const uint64_t equals = word ^ (kOnes * '=');
+        const uint64_t stop = ((word - kOnes * '!') | (quote - kOnes) | (equals - kOnes) | word) & kHigh;
+        if (stop == 0) {
+            i += 8;
+        } else if constexpr (std::endian::native == std::endian::little) {
+            // The first byte in memory is the lowest.
+            i += static_cast<size_t>(std::countr_zero(stop)) / 8;
+            found = true;
+        } else {
+            break;
+        }
+    }
+    while (!found && i < head.size() && static_cast<unsigned char>(head[i]) < kAsciiClasses.size() &&
+           (kAsciiClasses[static_cast<unsigned char>(head[i])] & kKeptSplitting) != 0)
+        ++i;
+    const bool ends = i == head.size() ? whole : head[i] == ' ' || head[i] == '\t';
+    if (i == from || !ends)
+        return {};
+    return head.substr(from, i - from);
 }
 
 const std::u16string& TTokenizer::operator[](int32_t i) const

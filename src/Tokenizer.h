@@ -27,6 +27,15 @@ public:
     // only std::bad_alloc.
     void Split(std::u16string_view line);
 
+    // t0 of a line that begins with head (ASCII characters as themselves, a
+    // byte from 0x80 up where a character outside ASCII begins; whole: head
+    // is the whole line), when head shows it whole and the splitting alone
+    // made it: leading blanks and tabs, then ASCII characters kept as they
+    // are, then a blank, a tab or the line's end. Empty when head cannot tell
+    // (head ends first, or a control character, quote, equals sign or
+    // character outside ASCII comes before the end of t0).
+    static std::string_view FirstToken(std::string_view head, bool whole);
+
     // Number of tokens of the last line split.
     int32_t Count() const { return count_; }
 

@@ -140,24 +140,25 @@ char16_t* DecodeByRuns(std::string_view bytes, char16_t* out, Step&& step)
 // ends. Four units go at a time while all four are ASCII.
 inline size_t AppendAscii(std::u16string_view text, size_t i, std::string& out)
 {
-    const size_t at = out.size();
-    out.resize(at + (text.size() - i));
-    char* o = out.data() + at;
-    const char16_t* p = text.data() + i;
+    // The run is measured first, so that out grows by the run alone: a long
+    // text of many short runs stays linear.
+    const char16_t* const from = text.data() + i;
     const char16_t* const end = text.data() + text.size();
+    const char16_t* p = from;
     while (end - p >= 4) {
         uint64_t word;
         std::memcpy(&word, p, sizeof word);
         if (word & 0xFF80FF80FF80FF80u)
             break;
-        for (int k = 0; k < 4; ++k)
-            o[k] = static_cast<char>(word >> (16 * k));
-        o += 4;
         p += 4;
     }
     while (p != end && *p < 0x80)
-        *o++ = static_cast<char>(*p++);
-    out.resize(static_cast<size_t>(o - out.data()));
+        ++p;
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(p - from));
+    char* o = out.data() + at;
+    for (const char16_t* q = from; q != p; ++q)
+        *o++ = static_cast<char>(*q);
     return static_cast<size_t>(p - text.data());
 }
 

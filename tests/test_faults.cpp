@@ -38,12 +38,16 @@
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
+#include "ProcessLimits.h"
 #include "TempFileRead.h"
 #include "TestPeer.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 using testutil::FileLock;
+#ifndef _WIN32
+using testutil::kNobody;
+#endif
 using testutil::TempDir;
 
 namespace {
@@ -85,9 +89,6 @@ void RunLineTool(TJGdata& d)
 const std::string kToolOutput = "lg0\r\nlyA\r\nlc2\r\nlt1\r\n10 20 110 20\r\n";
 
 #ifndef _WIN32
-// The unprivileged user: permissions do not bind root.
-constexpr uid_t kNobody = 65534;
-
 // Runs fn in a child process, as nobody when the suite runs as root; fn's
 // result is the child's exit status (0: every step held). 101: the folder
 // cannot be reached as nobody, so the case cannot be tried here.
@@ -97,8 +98,7 @@ int RunUnprivileged(const fs::path& dir, const std::function<int()>& fn)
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (!testutil::DropToNobody())
             ::_exit(100);
         if (::access(dir.c_str(), X_OK) != 0)
             ::_exit(101);

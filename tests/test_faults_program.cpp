@@ -35,6 +35,7 @@
 
 #include "FileFixtures.h"
 #include "Platform.h"
+#include "ProcessLimits.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
@@ -103,21 +104,8 @@ enum class TStart {
 constexpr rlim_t kMemoryCap = 48u << 20;
 #endif
 
-// An address-space cap breaks the sanitizers' shadow memory.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 #ifndef _WIN32
-constexpr uid_t kNobody = 65534;
 #endif
 
 // Runs the program in its folder and waits; its exit status, or a negative
@@ -137,8 +125,7 @@ int RunProgram(const fs::path& exe, TStart start)
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (start == TStart::Unprivileged && ::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (start == TStart::Unprivileged && !testutil::DropToNobody())
             ::_exit(120);
         if (start == TStart::SizeLimit) {
             // The signal's default would end the program; it must set the
@@ -164,6 +151,7 @@ int RunProgram(const fs::path& exe, TStart start)
 }
 
 using testutil::FileLock;
+using testutil::kSanitized;
 
 // What stands at a path after the run: a file's bytes, a folder, or nothing.
 struct TLeft {
@@ -374,15 +362,16 @@ TEST_F(faults_program, out_of_memory_while_reading_reads_nothing)
 #else
     if (kSanitized)
         GTEST_SKIP() << "the sanitizers need an unlimited address space";
-    // Point 2 after a million lines: the entities exceed the cap in mid-file.
-    // No line is drawn from half-read points: the run goes on as for a file
-    // that could not be read.
+    // Point 2 after a layer name longer than the cap: the line alone exceeds
+    // it in mid-file (the program reads no entities, so they cannot). No line
+    // is drawn from half-read points: the run goes on as for a file that
+    // could not be read.
     Run({"out_of_memory",
          [](const fs::path& dir) {
              std::string big = Crlf({"lg0", "lyA", "lc2", "lt1", "hp1 10 20"});
-             for (int i = 0; i < 1000000; ++i)
-                 big += "0 0 100 50\r\n";
-             big += "hp2 110 20\r\n";
+             big += "lyn";
+             big.append(kMemoryCap, 'x');
+             big += "\r\nhp2 110 20\r\n";
              Place(dir, big, kOldSettings);
          },
          TStart::MemoryCap, FileOf(Crlf({"lg0", "ly0", "lc1", "lt1"})), FileOf(Settings("60", "70", "0", "0"))});

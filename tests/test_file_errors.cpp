@@ -23,9 +23,11 @@
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
+#include "ProcessLimits.h"
 
 namespace fs = std::filesystem;
 using testutil::TempDir;
+using testutil::kSanitized;
 
 namespace {
 
@@ -36,8 +38,6 @@ void WriteBytes(const fs::path& p, const std::string& bytes)
 }
 
 #ifndef _WIN32
-constexpr uid_t kNobody = 65534;
-
 // The reason fn gives, found in a child process (as nobody when the suite
 // runs as root, with the limits fn sets); -1 when the child did not report.
 int InChild(bool unprivileged, const std::function<TJwwFileError()>& fn)
@@ -46,8 +46,7 @@ int InChild(bool unprivileged, const std::function<TJwwFileError()>& fn)
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (unprivileged && ::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (unprivileged && !testutil::DropToNobody())
             ::_exit(100);
         ::_exit(static_cast<int>(fn()));
     }
@@ -58,18 +57,6 @@ int InChild(bool unprivileged, const std::function<TJwwFileError()>& fn)
 }
 #endif
 
-// An address-space cap breaks the sanitizers' shadow memory.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 } // namespace
 

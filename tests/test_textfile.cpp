@@ -372,6 +372,46 @@ TEST_F(textfile_disk, ForEachFileLine_matches_whole_decoding)
         EXPECT_EQ(enc, wholeEnc);
         ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(c.bom);
         EXPECT_TRUE(lines == expected) << testing::PrintToString(c.bom);
+
+        // Only some lines asked for: every line still shows its head (its
+        // ASCII beginning exactly, at most kLineHeadUnits units), and the
+        // lines kept come out whole, as above.
+        auto asciiBeginning = [](std::string_view head) {
+            size_t n = 0;
+            while (n < head.size() && static_cast<unsigned char>(head[n]) < 0x80)
+                ++n;
+            return std::string(head.substr(0, n));
+        };
+        auto wanted = [&](std::string_view head) { return asciiBeginning(head).size() % 3 != 1; };
+        std::vector<std::string> heads, expectedHeads;
+        std::vector<std::u16string> kept, expectedKept;
+        std::string wholes, expectedWholes;
+        for (const auto& line : expected) {
+            std::string head;
+            for (size_t n = 0; n < line.size() && n < jwwgaibu::kLineHeadUnits && line[n] < 0x80; ++n)
+                head += static_cast<char>(line[n]);
+            expectedHeads.push_back(head);
+            // Lines in ASCII: whole when they fit.
+            const bool ascii = head.size() == std::min(line.size(), jwwgaibu::kLineHeadUnits);
+            expectedWholes += !ascii ? '?' : line.size() <= jwwgaibu::kLineHeadUnits ? '1' : '0';
+            if (wanted(head))
+                expectedKept.push_back(line);
+        }
+        jwwgaibu::platform::FileReader file(Path("big.txt"));
+        ASSERT_TRUE(jwwgaibu::ForEachFileLineIf(
+            file, enc,
+            [&](std::string_view head, bool whole) {
+                heads.push_back(asciiBeginning(head));
+                const bool unknown = wholes.size() < expectedWholes.size() && expectedWholes[wholes.size()] == '?';
+                wholes += unknown ? '?' : whole ? '1' : '0';
+                return wanted(head);
+            },
+            [&](std::u16string_view line) { kept.emplace_back(line); }));
+        EXPECT_EQ(enc, wholeEnc);
+        EXPECT_TRUE(heads == expectedHeads) << testing::PrintToString(c.bom);
+        EXPECT_EQ(wholes, expectedWholes) << testing::PrintToString(c.bom);
+        ASSERT_EQ(kept.size(), expectedKept.size()) << testing::PrintToString(c.bom);
+        EXPECT_TRUE(kept == expectedKept) << testing::PrintToString(c.bom);
     }
 }
 

@@ -195,6 +195,16 @@ struct TJwwMojisyu {
     int32_t mc = 0;
 };
 
+// What OpenTempFile reads of the exchange file.
+enum class TJwwReadParts {
+    // Every record: the settings, tables, current attributes and indicated
+    // points, and the entities.
+    All,
+    // Everything but the entities, for a tool that only draws: the entity
+    // records are known by their first characters and passed over unsplit.
+    NoEntities,
+};
+
 class TJGdataTestPeer;
 class TJGdata;
 
@@ -373,6 +383,18 @@ public:
     // UTF-16 literal. LastFileError() tells afterwards why it failed.
     bool OpenTempFile(const std::filesystem::path& fn);
     bool OpenTempFile(const char16_t* fn);
+    // OpenTempFile of the parts asked for. With NoEntities every field but
+    // the entities comes out as the whole read gives it (the header, the
+    // layer tables and names, the Cur fields from the first record of each
+    // kind, IPoints and IPointN, WidF, MojiCode; the same rules on failure),
+    // while the entity lists, EntNo and their counts are left as they were
+    // (empty, 0, on a fresh object), as is EntSunLine. Time and memory do not
+    // grow with the entities: lines are streamed and none is kept. The
+    // records that only entities depend on (marks, point numbers, point
+    // colours, polyline and dimension starts and ends) are left out too, so
+    // the working state they set is not what a whole read leaves: read
+    // entities into the same object only after DataInit.
+    bool OpenTempFile(const std::u16string& fn, TJwwReadParts parts);
 
     // ---- Command buffer and write-back ------------------------------------
     // Every command is one line in the buffer (t_Mem, t_MemN); nothing
