@@ -401,8 +401,9 @@ public:
     // reaches the file before SaveTempFile. The commands draw with the
     // attributes written last before them.
 
-    // Appends s to the buffer as the next line, as it stands: a CR or LF in
-    // it would break the line (the S_ commands write those as blanks).
+    // Appends s to the buffer as the next line (line t_MemN, then t_MemN
+    // goes up by one), as it stands: a CR or LF in it would break the line
+    // (the S_ commands write those as blanks). The only way into t_Mem.
     void SendMem(const std::u16string& s);
     // Starts the output: every attribute command's next call writes its
     // line whatever the value (the force flags), the remembered values go
