@@ -202,6 +202,10 @@ enum class TJwwReadParts {
     // Everything but the entities, for a tool that only draws: the entity
     // records are known by their first characters and passed over unsplit.
     NoEntities,
+    // Every record of a command file, what a tool wrote back: as All, and a
+    // text command, whose record ends at its double quote, takes the next
+    // line as its text (S_Text and S_Dim write a text so).
+    Commands,
 };
 
 class TJGdataTestPeer;
@@ -311,6 +315,7 @@ public:
     // the working state they set is not what a whole read leaves: read
     // entities into the same object only after DataInit.
     bool OpenTempFile(const std::u16string& fn, TJwwReadParts parts);
+    bool OpenTempFile(const std::filesystem::path& fn, TJwwReadParts parts);
 
     // ---- Command buffer and write-back ------------------------------------
     // Every command is one line in the buffer (t_Mem, t_MemN); nothing
