@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,36 +37,13 @@ void Fail(std::string_view what, const fs::path& p, std::string_view why)
                  static_cast<int>(why.size()), why.data());
 }
 
-// The reader is quiet about a file it cannot open, so ask first; empty when
-// the file can be read, else the reason.
-std::optional<std::string_view> Unreadable(const fs::path& p)
+// Reads p into jg; says why not on standard error.
+bool Read(TJGdata& jg, const fs::path& p, TJwwReadParts parts)
 {
-    std::error_code ec;
-    const fs::file_status st = fs::status(p, ec);
-    if (!fs::exists(st))
-        return "no such file";
-    if (fs::is_directory(st))
-        return "is a folder";
-    std::ifstream in(p, std::ios::binary);
-    if (!in.is_open())
-        return "cannot be opened";
-    in.peek();
-    if (in.bad())
-        return "cannot be read";
-    return std::nullopt;
-}
-
-bool Read(TJGdata& jg, const fs::path& p)
-{
-    if (const auto why = Unreadable(p)) {
-        Fail("cannot read", p, *why);
-        return false;
-    }
-    if (!jg.OpenTempFile(p.u16string())) {
-        Fail("cannot read", p, "the reader gave up");
-        return false;
-    }
-    return true;
+    if (jg.OpenTempFile(p, parts))
+        return true;
+    Fail("cannot read", p, FileErrorText(jg.LastFileError()));
+    return false;
 }
 
 bool Write(const fs::path& out, const jwwpreview::TSource& before, const jwwpreview::TSource* after)
@@ -123,10 +99,11 @@ int main(int argc, char** argv)
 
     StepClock clock;
     TJGdata before;
-    if (!Read(before, in))
+    if (!Read(before, in, TJwwReadParts::All))
         return 1;
+    // What a tool wrote back is a command file: its texts take two lines.
     TJGdata after;
-    if (!second.empty() && !Read(after, second))
+    if (!second.empty() && !Read(after, second, TJwwReadParts::Commands))
         return 1;
     const double read = clock.Lap();
 

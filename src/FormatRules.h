@@ -129,8 +129,22 @@ inline std::u16string OneLine(std::u16string_view text)
     return line;
 }
 
+// Text keys, each with its blank, by the record kind stored in
+// TJwwEntText::no.
+inline constexpr std::array<std::u16string_view, 10> kTextKeys = {
+    u"ch ", u"cv ", u"cs ", u"cr ", u"co ", u"cp ", u"ct ", u"ck ", u"cz ", u"c2 ",
+};
+
 // The kind of a dimension's text: the one written as "cs".
 inline constexpr int32_t kDimensionText = 2;
+
+// A text command as a tool writes it: the record ends at its only double
+// quote, and the text stands on the next line.
+inline bool IsTextCommandHead(std::u16string_view line)
+{
+    return line.size() > 3 && line.back() == u'"' && line.find(u'"') == line.size() - 1
+        && std::find(kTextKeys.begin(), kTextKeys.end(), line.substr(0, 3)) != kTextKeys.end();
+}
 
 // Text kind, code, sizes and colour of a text record from the working state:
 // the kinds 1..10 take their sizes and colour from the table, kind 0 (and any

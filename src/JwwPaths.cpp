@@ -6,6 +6,11 @@
 
 bool TJGdata::OpenTempFile(const std::filesystem::path& fn)
 {
+    return OpenTempFile(fn, TJwwReadParts::All);
+}
+
+bool TJGdata::OpenTempFile(const std::filesystem::path& fn, TJwwReadParts parts)
+{
     std::u16string name;
     try {
         name = PathToText(fn);
@@ -14,7 +19,7 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn)
         FileErr = TJwwFileError::OutOfMemory;
         return false;
     }
-    return OpenTempFile(name);
+    return OpenTempFile(name, parts);
 }
 
 bool TJGdata::OpenTempFile(const char16_t* fn)

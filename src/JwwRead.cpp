@@ -49,7 +49,7 @@ public:
     // With parts NoEntities the rows of entities, and those only entities
     // depend on, take their records and do nothing with them.
     explicit TJwwReader(TJGdata& d, TJwwReadParts parts = TJwwReadParts::All)
-        : d_(d), entities_(parts == TJwwReadParts::All)
+        : d_(d), entities_(parts != TJwwReadParts::NoEntities)
     {
     }
 
@@ -1129,6 +1129,26 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts)
         auto record = [&reader](std::u16string_view line) { reader.Record(line); };
         if (parts == TJwwReadParts::All) {
             loaded = ForEachFileLine(file, enc, record);
+        } else if (parts == TJwwReadParts::Commands) {
+            // A text command and its text, two lines, are read as the one
+            // line the host writes for a text.
+            std::u16string head;
+            bool waiting = false;
+            auto command = [&](std::u16string_view line) {
+                if (waiting) {
+                    waiting = false;
+                    head += line;
+                    reader.Record(head);
+                } else if (IsTextCommandHead(line)) {
+                    head.assign(line);
+                    waiting = true;
+                } else {
+                    reader.Record(line);
+                }
+            };
+            loaded = ForEachFileLine(file, enc, command);
+            if (loaded && waiting)
+                reader.Record(head);
         } else {
             // Entity records, most of a file, are known by their head and
             // never split.

@@ -14,11 +14,6 @@ using namespace jwwgaibu;
 
 namespace {
 
-// Text keys by the record kind the reader stores in TJwwEntText::no.
-constexpr std::array<std::u16string_view, 10> kTextKeys = {
-    u"ch ", u"cv ", u"cs ", u"cr ", u"co ", u"cp ", u"ct ", u"ck ", u"cz ", u"c2 ",
-};
-
 // The text header: key, the four numbers, then a blank and a double quote;
 // the text itself follows on the next line.
 void SendTextHeader(TJGdata& d, std::u16string_view key, double x1, double y1, double x2, double y2)

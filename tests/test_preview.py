@@ -161,6 +161,16 @@ class TestPicture(Folder):
         self.assertEqual(len(titles), 2)
         self.assertTrue(titles[1].startswith("after: "), titles)
 
+    def test_after_reads_a_command_file_with_its_texts_on_the_next_line(self):
+        # A tool writes a text's record and its text on two lines.
+        self.put("sel.txt", b"0 0 100 0\r\n")
+        self.put("cmd.txt", b'ch 10 20 1 0 "\r\nABC\r\nmsg\r\n0 0 10 0\r\ncs 5 1 1 0 "\r\n10\r\n')
+        self.preview("--after", "cmd.txt", "-o", "both.svg", "sel.txt")
+        root = ET.fromstring(self.get("both.svg"))
+        self.assertEqual(drawn_kinds(root)["after"], collections.Counter({"text": 1, "dim": 1}))
+        after = next(g for g in root.iter(SVG + "g") if g.get("class") == "d after")
+        self.assertEqual([t.text for t in after.iter(SVG + "text")], ["ABC", "10"])
+
     def test_colours_from_the_files_table(self):
         # Colour n is entry n of "hrgb"; a solid under colour 10 keeps its
         # own value; without a table the default colours apply.

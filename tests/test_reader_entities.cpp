@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "FileFixtures.h"
 #include "Invariants.h"
 #include "JwwGaibu.h"
 #include "TestPeer.h"
@@ -433,4 +435,55 @@ TEST(reader_entities, dimension_attributes_come_from_before_the_line_and_before_
     EXPECT_EQ(Peer::Attr(d), 0);
     // The pending line keeps its values for a later dimension.
     EXPECT_EQ(d.EntSunLine.x2, 10.0);
+}
+
+// ---- Command files -------------------------------------------------------------
+
+// What a tool wrote back reads as the entities it drew: a text command's
+// text stands on the line after its record.
+TEST(reader_entities, a_command_file_reads_its_texts_from_the_next_line)
+{
+    testutil::TempDir dir;
+    const std::filesystem::path file = dir.path() / "JWC_TEMP.TXT";
+    TJGdata tool;
+    tool.S_Init();
+    tool.S_Text(0, 10, 20, 1, 0, u"A \"quoted\" text");
+    tool.S_Dim(0, 0, 10, 0, 5, 1, 1, 0, u"");
+    tool.S_Text(1, 1, 2, 0, 1, u"B");
+    tool.S_Line(0, 0, 1, 1);
+    ASSERT_TRUE(tool.SaveTempFile(file));
+
+    TJGdata d;
+    ASSERT_TRUE(d.OpenTempFile(file, TJwwReadParts::Commands));
+    ASSERT_EQ(d.EntTextN, 2);
+    EXPECT_EQ(d.EntText[0].st, u"A \"quoted\" text");
+    EXPECT_EQ((std::vector<double>{d.EntText[0].x1, d.EntText[0].y1, d.EntText[0].x2, d.EntText[0].y2}),
+              (std::vector<double>{10, 20, 1, 0}));
+    EXPECT_EQ(d.EntText[1].no, 1);
+    EXPECT_EQ(d.EntText[1].st, u"B");
+    ASSERT_EQ(d.EntDimN, 1);
+    EXPECT_EQ(d.EntDim[0].txt.st, u"10");
+    ASSERT_EQ(d.EntLineN, 1);
+    EXPECT_EQ(d.EntLine[0].x2, 1.0);
+
+    // Read as the host's own file, each text is empty and its text line a
+    // record of its own.
+    TJGdata whole;
+    ASSERT_TRUE(whole.OpenTempFile(file));
+    ASSERT_EQ(whole.EntTextN, 2);
+    EXPECT_EQ(whole.EntText[0].st, u"");
+}
+
+// A text command cut off at the end of the file is still its record.
+TEST(reader_entities, a_command_file_ending_in_a_text_head)
+{
+    testutil::TempDir dir;
+    const std::filesystem::path file = dir.path() / "JWC_TEMP.TXT";
+    TJGdata tool;
+    tool.SendMem(u"ch 1 2 1 0 \"");
+    ASSERT_TRUE(tool.SaveTempFile(file));
+    TJGdata d;
+    ASSERT_TRUE(d.OpenTempFile(file, TJwwReadParts::Commands));
+    ASSERT_EQ(d.EntTextN, 1);
+    EXPECT_EQ(d.EntText[0].st, u"");
 }

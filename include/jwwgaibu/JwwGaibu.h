@@ -203,6 +203,10 @@ enum class TJwwReadParts {
     // Everything but the entities, for a tool that only draws: the entity
     // records are known by their first characters and passed over unsplit.
     NoEntities,
+    // Every record of a command file, what a tool wrote back: as All, and a
+    // text command, whose record ends at its double quote, takes the next
+    // line as its text (S_Text and S_Dim write a text so).
+    Commands,
 };
 
 class TJGdataTestPeer;
@@ -395,6 +399,7 @@ public:
     // the working state they set is not what a whole read leaves: read
     // entities into the same object only after DataInit.
     bool OpenTempFile(const std::u16string& fn, TJwwReadParts parts);
+    bool OpenTempFile(const std::filesystem::path& fn, TJwwReadParts parts);
 
     // ---- Command buffer and write-back ------------------------------------
     // Every command is one line in the buffer (t_Mem, t_MemN); nothing
@@ -658,37 +663,6 @@ public:
     // The same into EntSldG.
     void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
 
-private:
-    friend class TJGdataTestPeer;
-    friend class TJwwReader;        // the record handlers of the reader (JwwRead.cpp)
-
-    // Working attribute state: while reading, the attributes of the next
-    // entity (the flags: first record of its kind not seen yet); during
-    // output, the values last written and their force flags.
-    bool w_FlgLGrp = false, w_FlgLay = false, w_FlgCol = false, w_FlgLtp = false,
-         w_FlgWid = false, w_FlgMjs = false, w_FlgMbs = false, w_FlgFont = false,
-         w_FlgPCol = false, w_FlgSCol = false;
-    int32_t w_IPNo = 0;
-    int32_t w_LGrp = 0;
-    int32_t w_Lay = 0;
-    int32_t w_Col = 0;
-    int32_t w_Ltp = 0;
-    int32_t w_Wid = 0;
-    int32_t w_Mjs = 0;
-    double w_MjsW = 0.0;
-    double w_MjsH = 0.0;
-    double w_MjsD = 0.0;
-    int32_t w_MjsC = 0;
-    int32_t w_Mbs = 0;
-    std::u16string w_Font;
-    int32_t w_Attr = 0;
-    int32_t w_CrvNo = 0;
-    bool w_CrvFl = false;
-    bool w_DimFl = false;
-    int32_t w_PtCol = 0;
-    int32_t w_SlCol = 0;
-
-public:
     // ---- What the reader takes from the exchange file ---------------------
 
     bool MojiCode = false;                 // read as UTF-8; written back as UTF-8
@@ -841,6 +815,37 @@ public:
     std::u16string_view CommandLine(int32_t i) const;
 
 private:
+    friend class TJGdataTestPeer;
+    friend class TJwwReader;        // the record handlers of the reader (JwwRead.cpp)
+
+    // ---- Working state ----------------------------------------------------
+
+    // Working attribute state: while reading, the attributes of the next
+    // entity (the flags: first record of its kind not seen yet); during
+    // output, the values last written and their force flags.
+    bool w_FlgLGrp = false, w_FlgLay = false, w_FlgCol = false, w_FlgLtp = false,
+         w_FlgWid = false, w_FlgMjs = false, w_FlgMbs = false, w_FlgFont = false,
+         w_FlgPCol = false, w_FlgSCol = false;
+    int32_t w_IPNo = 0;
+    int32_t w_LGrp = 0;
+    int32_t w_Lay = 0;
+    int32_t w_Col = 0;
+    int32_t w_Ltp = 0;
+    int32_t w_Wid = 0;
+    int32_t w_Mjs = 0;
+    double w_MjsW = 0.0;
+    double w_MjsH = 0.0;
+    double w_MjsD = 0.0;
+    int32_t w_MjsC = 0;
+    int32_t w_Mbs = 0;
+    std::u16string w_Font;
+    int32_t w_Attr = 0;
+    int32_t w_CrvNo = 0;
+    bool w_CrvFl = false;
+    bool w_DimFl = false;
+    int32_t w_PtCol = 0;
+    int32_t w_SlCol = 0;
+
     // ---- Private routines -------------------------------------------------
 
     // Interprets one record of the exchange file.
