@@ -1,6 +1,7 @@
-// How a command line of the exchange file is put together: numbers joined by
-// single blanks after a key, an integer code after them. What may go on a
-// line at all is in FormatRules.h.
+// How a command line of the exchange file is put together and sent: numbers
+// joined by single blanks after a key, an integer code after them, each line
+// written straight into the command buffer. What may go on a line at all is
+// in FormatRules.h.
 #pragma once
 
 #include <algorithm>
@@ -9,10 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
-#include "MyFunc.h"
+#include "JwwGaibu.h"
+#include "ListGrowth.h"
 #include "NumberText.h"
 
 namespace jwwgaibu {
@@ -20,48 +21,61 @@ namespace jwwgaibu {
 // Room for one number and its blank.
 inline constexpr size_t kNumberRoom = kFloatRoom + 1;
 
-// key, then the values through FloatStr joined by single blanks, no blank
-// after the last, then tail as it stands. The line is put together in place
-// and returned at its exact length: the command buffer keeps every line, so
-// spare room would stay with it.
-inline std::u16string NumberLine(std::u16string_view key, std::initializer_list<double> values,
-                                 std::u16string_view tail = {})
-{
-    std::array<char16_t, 16 + 8 * kNumberRoom + 16> buf;
-    if (key.size() + values.size() * kNumberRoom + tail.size() > buf.size()) {
-        std::u16string line(key);
-        for (double v : values) {
-            if (line.size() > key.size())
-                line += u' ';
-            line += FloatStr(v);
-        }
-        line += tail;
-        return line;
+// Writes one line into d's command buffer as the command after t_MemN
+// (clamped first, as every count is), with room for the units given.
+// Nothing changes unless End is called; a failed allocation throws first.
+class TJwwLineWriter {
+public:
+    TJwwLineWriter(TJGdata& d, size_t units)
+        : d_(d), at_(d.t_Mem.Open(static_cast<size_t>(ClampCount(d.t_Mem, d.t_MemN)), units))
+    {
     }
-    char16_t* p = std::copy(key.begin(), key.end(), buf.data());
+    char16_t* Begin() const { return at_; }
+    void End(const char16_t* end)
+    {
+        d_.t_Mem.Close(end);
+        ++d_.t_MemN;
+    }
+
+private:
+    TJGdata& d_;
+    char16_t* at_;
+};
+
+// Sends the line a followed by b.
+inline void SendLine(TJGdata& d, std::u16string_view a, std::u16string_view b = {})
+{
+    TJwwLineWriter w(d, a.size() + b.size());
+    w.End(std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), w.Begin())));
+}
+
+// Sends key, then the values through FloatStr joined by single blanks, no
+// blank after the last, then tail as it stands.
+inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values,
+                           std::u16string_view tail = {})
+{
+    TJwwLineWriter w(d, key.size() + values.size() * kNumberRoom + tail.size());
+    char16_t* p = std::copy(key.begin(), key.end(), w.Begin());
     bool first = true;
     for (double v : values) {
         if (!first)
             *p++ = u' ';
         first = false;
+        // May write beyond its end, within the room of one number.
         p = FormatFloat(v, p);
     }
-    p = std::copy(tail.begin(), tail.end(), p);
-    return std::u16string(buf.data(), p);
+    w.End(std::copy(tail.begin(), tail.end(), p));
 }
 
-// As NumberLine, with a blank and the integer code in decimal after the values.
-inline std::u16string NumberLine(std::u16string_view key, std::initializer_list<double> values, int32_t code)
+// As SendNumberLine, with a blank and the integer code in decimal after the
+// values.
+inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values,
+                           int32_t code)
 {
-    std::array<char16_t, 12> tail;
+    std::array<char16_t, 1 + kIntRoom> tail;
     tail[0] = u' ';
-    std::array<char, 11> digits;
-    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), code);
-    (void)ec; // eleven characters hold every 32-bit value
-    char16_t* p = tail.data() + 1;
-    for (const char* d = digits.data(); d != end; ++d)
-        *p++ = static_cast<char16_t>(*d);
-    return NumberLine(key, values, std::u16string_view(tail.data(), static_cast<size_t>(p - tail.data())));
+    char16_t* end = FormatInt(code, tail.data() + 1);
+    SendNumberLine(d, key, values, std::u16string_view(tail.data(), static_cast<size_t>(end - tail.data())));
 }
 
 } // namespace jwwgaibu

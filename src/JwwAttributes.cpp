@@ -2,6 +2,7 @@
 // from the one it wrote last, or when its force flag is set (after S_Init).
 #include "JwwGaibu.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -14,30 +15,26 @@ using namespace jwwgaibu;
 
 namespace {
 
-// key followed by the value in decimal.
-std::u16string DecimalLine(std::u16string_view key, int32_t v)
+// Sends key followed by the value in decimal.
+void SendDecimalLine(TJGdata& d, std::u16string_view key, int32_t v)
 {
-    std::u16string line;
-    line.reserve(key.size() + 11);
-    line += key;
-    line += IntStr(v);
-    return line;
+    TJwwLineWriter w(d, key.size() + kIntRoom);
+    w.End(FormatInt(v, std::copy(key.begin(), key.end(), w.Begin())));
 }
 
-// key followed by the value as unsigned 32-bit upper-case hexadecimal: the
-// host reads layer groups and layers as hexadecimal digits.
-std::u16string HexLine(std::u16string_view key, int32_t v)
+// Sends key followed by the value as unsigned 32-bit upper-case
+// hexadecimal: the host reads layer groups and layers as hexadecimal digits.
+void SendHexLine(TJGdata& d, std::u16string_view key, int32_t v)
 {
     std::array<char, 8> digits{};
     const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(),
                                          static_cast<uint32_t>(v), 16);
     (void)ec; // eight digits always suffice
-    std::u16string line;
-    line.reserve(key.size() + digits.size());
-    line += key;
+    TJwwLineWriter w(d, key.size() + digits.size());
+    char16_t* o = std::copy(key.begin(), key.end(), w.Begin());
     for (const char* p = digits.data(); p != end; ++p)
-        line += static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p);
-    return line;
+        *o++ = static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p);
+    w.End(o);
 }
 
 // v + by with two's-complement wrap: the numbering has no upper bound, and a
@@ -76,7 +73,7 @@ void TJGdata::S_LGrp(int32_t lgrp)
 {
     if (!w_FlgLGrp && lgrp == w_LGrp)
         return;
-    SendMem(HexLine(u"lg", lgrp));
+    SendHexLine(*this, u"lg", lgrp);
     w_LGrp = lgrp;
     w_FlgLGrp = false;
     // A layer belongs to its group: after a group line it is written again.
@@ -87,7 +84,7 @@ void TJGdata::S_Lay(int32_t lay)
 {
     if (!w_FlgLay && lay == w_Lay)
         return;
-    SendMem(HexLine(u"ly", lay));
+    SendHexLine(*this, u"ly", lay);
     w_Lay = lay;
     w_FlgLay = false;
 }
@@ -98,7 +95,7 @@ void TJGdata::S_Col(int32_t col, int32_t mode)
         col = ConvCol(col);
     if (!w_FlgCol && col == w_Col)
         return;
-    SendMem(DecimalLine(u"lc", col));
+    SendDecimalLine(*this, u"lc", col);
     w_Col = col;
     w_FlgCol = false;
     w_FlgSCol = false;
@@ -110,7 +107,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode)
         ltp = ConvLtp(ltp);
     if (!w_FlgLtp && ltp == w_Ltp)
         return;
-    SendMem(DecimalLine(u"lt", ltp));
+    SendDecimalLine(*this, u"lt", ltp);
     w_Ltp = ltp;
     w_FlgLtp = false;
 }
@@ -125,7 +122,7 @@ void TJGdata::S_Wid(int32_t wid)
     wid = ValidWidth(wid);
     if (!w_FlgWid && wid == w_Wid)
         return;
-    SendMem(DecimalLine(u"lw", wid));
+    SendDecimalLine(*this, u"lw", wid);
     w_Wid = wid;
     w_FlgWid = false;
 }
@@ -144,9 +141,9 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
     if (!w_FlgMjs && mjs == w_Mjs && !freeChanged)
         return;
     if (mjs != 0) {
-        SendMem(DecimalLine(u"cn", mjs));
+        SendDecimalLine(*this, u"cn", mjs);
     } else {
-        SendMem(NumberLine(u"cn0 ", {mw, mh, md, static_cast<double>(col)}));
+        SendNumberLine(*this, u"cn0 ", {mw, mh, md, static_cast<double>(col)});
         w_MjsW = mw;
         w_MjsH = mh;
         w_MjsD = md;
@@ -161,7 +158,7 @@ void TJGdata::S_Mbs(int32_t mbs)
     mbs = ValidTextCode(mbs);
     if (!w_FlgMbs && mbs == w_Mbs)
         return;
-    SendMem(DecimalLine(u"cc", mbs));
+    SendDecimalLine(*this, u"cc", mbs);
     w_Mbs = mbs;
     w_FlgMbs = false;
 }
@@ -171,7 +168,7 @@ void TJGdata::S_Font(const std::u16string& fnt)
     const std::u16string font = OneLine(fnt.empty() || fnt == u"<>" ? CurFont : fnt);
     if (!w_FlgFont && font == w_Font)
         return;
-    SendMem(u"cn\"$" + font);
+    SendLine(*this, u"cn\"$", font);
     w_Font = font;
     w_FlgFont = false;
 }
@@ -182,7 +179,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode)
         col = ConvCol(col);
     if (!w_FlgPCol && col == w_PtCol)
         return;
-    SendMem(DecimalLine(u"pn", col));
+    SendDecimalLine(*this, u"pn", col);
     w_PtCol = col;
     w_FlgPCol = false;
 }
@@ -194,7 +191,7 @@ void TJGdata::S_SCol(int32_t col)
     // since means the value must be written again.
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol)
         return;
-    SendMem(DecimalLine(u"lc10 ", col));
+    SendDecimalLine(*this, u"lc10 ", col);
     w_SlCol = col;
     w_FlgSCol = false;
     w_Col = 10;
@@ -218,7 +215,7 @@ void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5)
     const std::array<bool, 5> set = {at1, at2, at3, at4 && !at5, at5};
     for (size_t k = 0; k < kMarks.size(); ++k)
         if (set[k])
-            SendMem(std::u16string(kMarks[k]));
+            SendLine(*this, kMarks[k]);
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5)

@@ -12,13 +12,13 @@
 #include "MyFunc.h"
 #include "TextFile.h"
 
-using jwwgaibu::AppendSlot;
-using jwwgaibu::NumberLine;
+using jwwgaibu::SendLine;
+using jwwgaibu::SendNumberLine;
 using jwwgaibu::TextEncoding;
 
 void TJGdata::SendMem(const std::u16string& s)
 {
-    AppendSlot(t_Mem, t_MemN) = s;
+    SendLine(*this, s);
 }
 
 void TJGdata::S_Init()
@@ -28,23 +28,23 @@ void TJGdata::S_Init()
 
 void TJGdata::S_Comment(const std::u16string& s)
 {
-    SendMem(u"h#" + jwwgaibu::OneLine(s));
+    SendLine(*this, u"h#", jwwgaibu::OneLine(s));
 }
 
 void TJGdata::S_Area()
 {
     if (jwwgaibu::AllFinite({AreaX1, AreaY1, AreaX2, AreaY2}))
-        SendMem(NumberLine(u"hn ", {AreaX1, AreaY1, AreaX2, AreaY2}));
+        SendNumberLine(*this, u"hn ", {AreaX1, AreaY1, AreaX2, AreaY2});
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn)
 {
-    const std::u16string quit[] = {u"hq"};
+    const uint32_t quitEnd[] = {2};
     // The count, not the length, says how many commands there are; never
-    // read past the array even if a caller set the count by hand.
+    // read past the buffer even if a caller set the count by hand.
     const size_t n = jwwgaibu::ValidCount(t_Mem, t_MemN);
-    const std::span<const std::u16string> lines =
-        n == 0 ? std::span<const std::u16string>(quit) : std::span<const std::u16string>(t_Mem.data(), n);
+    const jwwgaibu::PackedLines lines = n == 0 ? jwwgaibu::PackedLines{u"hq", quitEnd, 1}
+                                               : jwwgaibu::PackedLines{t_Mem.Text(), t_Mem.Ends(), n};
     const TextEncoding enc = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
     FileErr = TJwwFileError::None;
     try {
@@ -66,5 +66,5 @@ bool TJGdata::SaveTempFile(const std::u16string& fn)
 void TJGdata::StopJwwGaibu()
 {
     t_MemN = 0;
-    std::vector<std::u16string>().swap(t_Mem);
+    t_Mem.Release();
 }

@@ -10,23 +10,24 @@
 
 using jwwgaibu::AllFinite;
 using jwwgaibu::Coincide;
-using jwwgaibu::NumberLine;
+using jwwgaibu::SendLine;
+using jwwgaibu::SendNumberLine;
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2)
 {
     if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2))
         return;
-    SendMem(NumberLine(u"", {x1, y1, x2, y2}));
+    SendNumberLine(*this, u"", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_PLineStart()
 {
-    SendMem(u"pl");
+    SendLine(*this, u"pl");
 }
 
 void TJGdata::S_PLineEnd()
 {
-    SendMem(u"#");
+    SendLine(*this, u"#");
 }
 
 void TJGdata::S_PLineReset()

@@ -53,6 +53,11 @@ public:
     {
     }
 
+    // The size of the whole file in bytes, when known: the lists then make
+    // room for what the rest of the file will hold before they would double
+    // and move.
+    void ExpectBytes(int64_t bytes) { expected_ = bytes > 0 ? static_cast<uint64_t>(bytes) : 0; }
+
     // Splits line into tokens and applies the first row of the matching
     // order that takes it; a record no row takes changes nothing.
     void Record(std::u16string_view line);
@@ -127,9 +132,16 @@ private:
     // polyline or dimension in progress.
     void EndEntity();
 
+    // Room in list for what the file will hold of it, judged from how many
+    // the part read so far held; capacity only, the length rule stays.
+    template <typename T>
+    void MakeRoomAhead(std::vector<T>& list, int32_t count) const;
+
     TJGdata& d_;
     bool entities_;
     TTokenizer t_;
+    uint64_t expected_ = 0; // bytes of the whole file, 0 unknown
+    uint64_t seen_ = 0;     // code units and line ends read so far
 };
 
 namespace {
@@ -422,6 +434,7 @@ constexpr std::u16string_view kNextPointSuffixes[] = {u"ln", u"ci", u"ch"};
 
 void TJwwReader::Record(std::u16string_view line)
 {
+    seen_ += line.size() + 1;
     t_.Split(line);
     const int32_t n = t_.Count();
     if (n == 0)
@@ -465,8 +478,23 @@ std::u16string TJwwReader::Name() const
 }
 
 template <typename T>
+void TJwwReader::MakeRoomAhead(std::vector<T>& list, int32_t count) const
+{
+    // Only where the next block of 1000 would not fit.
+    if (expected_ == 0 || count < 0 || static_cast<size_t>(count) + 1000 <= list.capacity())
+        return;
+    // No record is shorter than 7 bytes ("pt 0 0" and its line end).
+    const uint64_t most = expected_ / 7 + 1000;
+    const uint64_t judged = static_cast<uint64_t>(count) * expected_ / std::max<uint64_t>(seen_, 1) * 5 / 4 + 1000;
+    list.reserve(static_cast<size_t>(std::min(most, judged)));
+    jwwgaibu::platform::PreferLargePages(list.data(), list.capacity() * sizeof(T));
+}
+
+template <typename T>
 T& TJwwReader::NewEntity(int32_t kind, std::vector<T>& list, int32_t& count)
 {
+    MakeRoomAhead(d_.EntNo, d_.EntN);
+    MakeRoomAhead(list, count);
     T& e = d_.AppendEntity(kind, list, count);
     d_.MakeEntAttr(e.att);
     return e;
@@ -968,7 +996,7 @@ struct TLongLists {
     std::vector<TJwwEntSldC> EntSldE;
     std::vector<TJwwEntSldD> EntSldO;
     std::vector<TJwwEntSldD> EntSldG;
-    std::vector<std::u16string> t_Mem;
+    TJwwCommandBuffer t_Mem;
     std::vector<TJwwPLine> t_PLine;
 };
 
@@ -990,7 +1018,7 @@ void SwapLongLists(TJGdata& d, TLongLists& l) noexcept
     d.EntSldE.swap(l.EntSldE);
     d.EntSldO.swap(l.EntSldO);
     d.EntSldG.swap(l.EntSldG);
-    d.t_Mem.swap(l.t_Mem);
+    std::swap(d.t_Mem, l.t_Mem);
     d.t_PLine.swap(l.t_PLine);
 }
 
@@ -1097,6 +1125,7 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts)
     bool loaded = false;
     try {
         TJwwReader reader(d, parts);
+        reader.ExpectBytes(file.SizeHint());
         auto record = [&reader](std::u16string_view line) { reader.Record(line); };
         if (parts == TJwwReadParts::All) {
             loaded = ForEachFileLine(file, enc, record);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "CommandLine.h"
 #include "FormatRules.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
@@ -40,15 +41,15 @@ int32_t EntryCount(const TJGdata& d)
     return static_cast<int32_t>(jwwgaibu::ValidCount(d.EntNo, d.EntN));
 }
 
-// Room in the command buffer's list for what a walk over n entities writes,
-// about 1.3 lines each on a host's file (attribute lines, two-line texts,
-// four-line dimensions), made at once: the list need not double and move
-// its lines as it fills. Room is no length; the count still rules.
+// Room in the command buffer for what a walk over n entities writes, made
+// at once, so that its text and bounds need not double and move as they
+// fill: about 1.3 lines each on a host's file (attribute lines, two-line
+// texts, four-line dimensions), some 40 code units a line. Room is no
+// length: the count still rules, and room never written costs no memory.
 void ReserveCommands(TJGdata& d, int32_t n)
 {
-    const size_t lines = jwwgaibu::ValidCount(d.t_Mem, d.t_MemN) + static_cast<size_t>(n) * 3 / 2 + 1000;
-    if (d.t_Mem.capacity() < lines)
-        d.t_Mem.reserve(lines);
+    const auto entities = static_cast<size_t>(n);
+    d.t_Mem.reserve(entities * 3 / 2 + 1000, entities * 64 + 4096);
 }
 
 int32_t Pick(int32_t value, int32_t stored)
@@ -181,7 +182,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
 {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun)
-        SendMem(u"bz");
+        jwwgaibu::SendLine(*this, u"bz");
     const int32_t n = EntryCount(*this);
     ReserveCommands(*this, n);
     for (int32_t p = 0; p < n; ++p) {
@@ -203,7 +204,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
 {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun)
-        SendMem(u"bz");
+        jwwgaibu::SendLine(*this, u"bz");
     int32_t crv = 0;
     int32_t highest = 0;
     bool aborted = false;

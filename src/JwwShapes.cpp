@@ -16,9 +16,9 @@ namespace {
 
 // The text header: key, the four numbers, then a blank and a double quote;
 // the text itself follows on the next line.
-std::u16string TextHeader(std::u16string_view key, double x1, double y1, double x2, double y2)
+void SendTextHeader(TJGdata& d, std::u16string_view key, double x1, double y1, double x2, double y2)
 {
-    return NumberLine(key, {x1, y1, x2, y2}, u" \"");
+    SendNumberLine(d, key, {x1, y1, x2, y2}, u" \"");
 }
 
 } // namespace
@@ -27,28 +27,28 @@ void TJGdata::S_Ten(double x, double y)
 {
     if (!AllFinite({x, y}))
         return;
-    SendMem(NumberLine(u"pt ", {x, y}));
+    SendNumberLine(*this, u"pt ", {x, y});
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod)
 {
     if (!AllFinite({x, y, bai, ang}))
         return;
-    SendMem(NumberLine(u"pt ", {x, y, MarkScale(bai), ang}, ValidMarkCode(cod)));
+    SendNumberLine(*this, u"pt ", {x, y, MarkScale(bai), ang}, ValidMarkCode(cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r)
 {
     if (!AllFinite({x, y, r}) || !Positive(r))
         return;
-    SendMem(NumberLine(u"ci ", {x, y, r}));
+    SendNumberLine(*this, u"ci ", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka)
 {
     if (!AllFinite({x, y, r, sa, ea, h, ka}) || !Positive(r) || IsZero(h))
         return;
-    SendMem(NumberLine(u"ci ", {x, y, r, sa, ea, h, ka}));
+    SendNumberLine(*this, u"ci ", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m)
@@ -56,8 +56,8 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, con
     const std::u16string text = OneLine(m);
     if (!AllFinite({x1, y1, x2, y2}) || NoDirection(x2, y2) || IsBlank(text))
         return;
-    SendMem(TextHeader(kTextKeys[static_cast<size_t>(ValidTextNo(no))], x1, y1, x2, y2));
-    SendMem(text);
+    SendTextHeader(*this, kTextKeys[static_cast<size_t>(ValidTextNo(no))], x1, y1, x2, y2);
+    SendLine(*this, text);
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
@@ -65,9 +65,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
 {
     if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}) || Coincide(lx1, ly1, lx2, ly2) || NoDirection(tx2, ty2))
         return;
-    SendMem(u"msg");
-    SendMem(NumberLine(u"", {lx1, ly1, lx2, ly2}));
-    SendMem(TextHeader(kTextKeys[kDimensionText], tx1, ty1, tx2, ty2));
+    SendLine(*this, u"msg");
+    SendNumberLine(*this, u"", {lx1, ly1, lx2, ly2});
+    SendTextHeader(*this, kTextKeys[kDimensionText], tx1, ty1, tx2, ty2);
     const std::u16string text = OneLine(m);
     SendMem(IsBlank(text) ? MeasuredLength(lx1, ly1, lx2, ly2) : text);
 }
@@ -76,7 +76,7 @@ void TJGdata::S_Solid2(double x1, double y1, double x2, double y2)
 {
     if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2))
         return;
-    SendMem(NumberLine(u"sl ", {x1, y1, x2, y2}));
+    SendNumberLine(*this, u"sl ", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3)
@@ -84,7 +84,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
     if (!AllFinite({x1, y1, x2, y2, x3, y3}) || Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3)
         || Coincide(x3, y3, x1, y1))
         return;
-    SendMem(NumberLine(u"sl ", {x1, y1, x2, y2, x3, y3}));
+    SendNumberLine(*this, u"sl ", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2,
@@ -94,33 +94,33 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2,
         return;
     const auto triangle = [this](TCorner a, TCorner b, TCorner c) { S_Solid3(a.x, a.y, b.x, b.y, c.x, c.y); };
     if (!ReduceSolid4({{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}}, triangle))
-        SendMem(NumberLine(u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4}));
+        SendNumberLine(*this, u"sl ", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
 {
     if (!AllFinite({x, y, r, h, ka, sa, da}) || !Positive(r) || IsZero(h) || !IsSolidCCode(cod))
         return;
-    SendMem(NumberLine(u"sc ", {x, y, r, h, ka, sa, da}, cod));
+    SendNumberLine(*this, u"sc ", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
 {
     if (!AllFinite({x, y, r, h, ka, sa, da}) || !Positive(r) || IsZero(h) || !IsSolidECode(cod))
         return;
-    SendMem(NumberLine(u"se ", {x, y, r, h, ka, sa, da}, cod));
+    SendNumberLine(*this, u"se ", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri)
 {
     if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !RingDrawable(r, h, ri))
         return;
-    SendMem(NumberLine(u"so ", {x, y, r, h, ka, sa, da, ri}));
+    SendNumberLine(*this, u"so ", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri)
 {
     if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !RingDrawable(r, h, ri))
         return;
-    SendMem(NumberLine(u"sg ", {x, y, r, h, ka, sa, da, ri}));
+    SendNumberLine(*this, u"sg ", {x, y, r, h, ka, sa, da, ri});
 }

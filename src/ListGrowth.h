@@ -14,17 +14,18 @@
 
 namespace jwwgaibu {
 
-// The count as a length of list: the counts are public fields, and whatever
-// a caller stored in one, nothing may read or write outside the list.
-template <typename T>
-size_t ValidCount(const std::vector<T>& list, int32_t count)
+// The count as a length of list (a vector, or the command buffer): the
+// counts are public fields, and whatever a caller stored in one, nothing may
+// read or write outside the list.
+template <typename List>
+size_t ValidCount(const List& list, int32_t count)
 {
     return std::min(static_cast<size_t>(std::max(count, 0)), list.size());
 }
 
 // Clamps count into 0..the length of list in place and returns it.
-template <typename T>
-int32_t& ClampCount(const std::vector<T>& list, int32_t& count)
+template <typename List>
+int32_t& ClampCount(const List& list, int32_t& count)
 {
     count = static_cast<int32_t>(std::min<size_t>(ValidCount(list, count), std::numeric_limits<int32_t>::max() - 1));
     return count;

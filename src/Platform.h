@@ -38,6 +38,8 @@ public:
     // Reads up to size bytes into out: how many it read, 0 at the end of the
     // file, -1 when reading fails.
     int64_t Read(char* out, size_t size);
+    // The file's size in bytes when opened, 0 when unknown: a hint only.
+    int64_t SizeHint() const;
     // How many times Read was called.
     int64_t Reads() const { return reads_; }
     // For tests only: the nth call of Read (1: the first) and every later
@@ -103,6 +105,11 @@ bool RemoveFile(const std::u16string& path);
 
 // True while the Escape key is down (never, where there is no keyboard state).
 bool EscapeKeyDown();
+
+// Asks the system to back the bytes at data with large pages where it can:
+// a list of millions of elements then costs a fault every 2 MiB instead of
+// every 4 KiB as it fills. A hint only; nothing changes where there is none.
+void PreferLargePages(void* data, size_t bytes);
 
 // The ANSI code page: the active one on Windows, converted by the system
 // with its default flags; 932 elsewhere, converted by the table of our own

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -81,6 +82,18 @@ bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
 // being rewritten in place).
 // error, when given, receives why it failed (None on success).
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc,
+                   TJwwFileError* error = nullptr);
+
+// Lines held as one text with the end of each: line i runs from the end of
+// line i - 1 (0 for the first) to ends[i]; lines from ends.size() to
+// count - 1 are empty.
+struct PackedLines {
+    std::u16string_view text;
+    std::span<const uint32_t> ends;
+    size_t count;
+};
+// SaveTextLines of packed lines, encoded straight from their text.
+bool SaveTextLines(const std::u16string& path, const PackedLines& lines, TextEncoding enc,
                    TJwwFileError* error = nullptr);
 
 // UTF-8 to UTF-16 and back, by the rules of the files: each maximal

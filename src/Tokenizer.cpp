@@ -47,6 +47,31 @@ bool Plain(char16_t c, uint8_t kept)
     return c >= kAsciiClasses.size() || (kAsciiClasses[c] & kept) != 0;
 }
 
+// The end of the run of plain characters from p while splitting. Four code
+// units at a time while none of them can end it: a unit below '!' (blanks,
+// tabs, control characters), '"' or '='. (x - 1 per unit) & ~x sets a unit's
+// top bit exactly when some unit of x is zero, so a word with none of the
+// three sets nothing; units from U+8000 on never borrow.
+const char16_t* SkipPlainSplitting(const char16_t* p, const char16_t* end)
+{
+    constexpr uint64_t kOnes = 0x0001000100010001u;
+    constexpr uint64_t kTops = 0x8000800080008000u;
+    while (end - p >= 4) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t quote = word ^ (kOnes * u'"');
+        const uint64_t equals = word ^ (kOnes * u'=');
+        const uint64_t stops = ((word - kOnes * u'!') & ~word) | ((quote - kOnes) & ~quote) |
+                               ((equals - kOnes) & ~equals);
+        if ((stops & kTops) != 0)
+            break;
+        p += 4;
+    }
+    while (p != end && Plain(*p, kKeptSplitting))
+        ++p;
+    return p;
+}
+
 } // namespace
 
 void TTokenizer::Split(std::u16string_view line)
@@ -91,9 +116,12 @@ void TTokenizer::Split(std::u16string_view line)
     const char16_t* const end = p + line.size();
     while (p != end) {
         const char16_t* const run = p;
-        const uint8_t kept = splitting ? kKeptSplitting : kKeptQuoted;
-        while (p != end && Plain(*p, kept))
-            ++p;
+        if (splitting) {
+            p = SkipPlainSplitting(p, end);
+        } else {
+            while (p != end && Plain(*p, kKeptQuoted))
+                ++p;
+        }
         append(run, p);
         if (p == end)
             break;

@@ -206,6 +206,14 @@ bool FileReader::IsOpen() const
     return impl_->file.Valid();
 }
 
+int64_t FileReader::SizeHint() const
+{
+    LARGE_INTEGER size{};
+    if (!IsOpen() || !::GetFileSizeEx(impl_->file.get(), &size))
+        return 0;
+    return static_cast<int64_t>(size.QuadPart);
+}
+
 int64_t FileReader::Read(char* out, size_t size)
 {
     if (!CountRead()) {
@@ -540,6 +548,11 @@ bool RemoveFile(const std::u16string& path)
 bool EscapeKeyDown()
 {
     return (static_cast<unsigned short>(::GetAsyncKeyState(VK_ESCAPE)) & 0x8000u) != 0;
+}
+
+void PreferLargePages(void*, size_t)
+{
+    // Large pages need a privilege a tool does not have: 4 KiB pages it is.
 }
 
 struct AnsiCodePage::Impl {

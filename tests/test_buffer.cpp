@@ -91,6 +91,69 @@ TEST(buffer, grows_in_blocks_of_1000)
     EXPECT_TRUE(d.t_Mem[1999].empty());
 }
 
+// The buffer keeps its lines in one text; the count set by hand still says
+// where the next line goes, as it did for a list of texts.
+TEST(buffer, a_count_set_by_hand_places_the_next_line)
+{
+    TJGdata d;
+    for (const char16_t* s : {u"a", u"bb", u"ccc"})
+        d.SendMem(s);
+
+    // Lowered: the next line takes slot 1, the lines after it are gone.
+    d.t_MemN = 1;
+    d.SendMem(u"x");
+    EXPECT_EQ(Lines(d), (Strings{"a", "x"}));
+    EXPECT_TRUE(d.t_Mem[2].empty());
+    EXPECT_EQ(d.t_Mem.Text(), u"ax");
+
+    // Raised within the length: empty lines up to it, all of them written.
+    d.t_MemN = 4;
+    d.SendMem(u"y");
+    EXPECT_EQ(Lines(d), (Strings{"a", "x", "", "", "y"}));
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+    TempDir dir;
+    const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+    ASSERT_TRUE(d.SaveTempFile(fn.u16string()));
+    EXPECT_EQ(ReadBytes(fn), "a\r\nx\r\n\r\n\r\ny\r\n");
+
+    // Lowered to 0 after the first thousand: the length starts again at 1000.
+    for (int k = 0; k < 1000; ++k)
+        d.SendMem(u"z");
+    ASSERT_EQ(d.t_Mem.size(), 2000u);
+    d.t_MemN = 0;
+    d.SendMem(u"first");
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+    EXPECT_EQ(Lines(d), Strings{"first"});
+    EXPECT_TRUE(d.t_Mem[1].empty());
+}
+
+TEST(buffer, copies_and_room_keep_the_lines)
+{
+    TJGdata d;
+    d.S_Line(0, 0, 1, 2);
+    d.S_Comment(u"見出し");
+    TJGdata copy = d;
+    d.StopJwwGaibu();
+    EXPECT_EQ(Lines(copy), (Strings{"0 0 1 2", "h#見出し"}));
+    d = copy;
+    d.S_Ten(3, 4);
+    EXPECT_EQ(Lines(copy), (Strings{"0 0 1 2", "h#見出し"}));
+    EXPECT_EQ(Lines(d), (Strings{"0 0 1 2", "h#見出し", "pt 3 4"}));
+
+    // Room is no length, and the views stay what they were.
+    d.t_Mem.reserve(100000, 4000000);
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+    EXPECT_EQ(Lines(d), (Strings{"0 0 1 2", "h#見出し", "pt 3 4"}));
+    EXPECT_EQ(std::vector<uint32_t>(d.t_Mem.Ends().begin(), d.t_Mem.Ends().end()),
+              (std::vector<uint32_t>{7, 12, 18}));
+
+    // A shorter length drops the lines beyond it.
+    d.t_Mem.resize(1);
+    EXPECT_EQ(d.t_Mem.size(), 1u);
+    EXPECT_EQ(d.t_Mem[0], u"0 0 1 2");
+    EXPECT_TRUE(d.t_Mem[1].empty());
+}
+
 TEST(buffer, frame_commands)
 {
     ExpectCases({

@@ -562,4 +562,18 @@ TEST(reader, many_entities_grow_the_lists_in_blocks)
     EXPECT_EQ(d.EntLine.size(), 3000u);
     EXPECT_EQ(d.EntNo.size(), 5000u);
     EXPECT_EQ(EntityInvariantFault(d), "");
+
+    // From a file, whose size lets the lists make room ahead: room only,
+    // the lengths follow the same rule.
+    std::string bytes;
+    for (int i = 0; i < 2500; ++i)
+        bytes += "1 2 3 4\r\nci 0 0 5\r\n";
+    TempDir dir;
+    TJGdata f;
+    ASSERT_TRUE(f.OpenTempFile(dir.Write("JWC_TEMP.TXT", bytes)));
+    EXPECT_EQ(f.EntLineN, 2500);
+    EXPECT_EQ(f.EntLine.size(), 3000u);
+    EXPECT_EQ(f.EntCirc.size(), 3000u);
+    EXPECT_EQ(f.EntNo.size(), 5000u);
+    EXPECT_EQ(EntityInvariantFault(f), "");
 }
