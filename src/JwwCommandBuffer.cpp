@@ -95,10 +95,11 @@ char16_t* TJwwCommandBuffer::Open(size_t slot, size_t units)
     // Everything that can fail comes first, so that a failure changes nothing.
     if (units > std::numeric_limits<uint32_t>::max() - start)
         throw std::bad_alloc();
-    if (capacity_ - start < units)
-        Grow(start + units, start);
+    // The bounds first: the text's Grow copies only the lines that stay.
     if (ends_.capacity() < slot + 1)
         ends_.reserve(std::max(slot + 1, ends_.capacity() * 2));
+    if (capacity_ - start < units)
+        Grow(start + units, start);
     ends_.resize(kept);
     ends_.resize(slot, static_cast<uint32_t>(start));
     used_ = start;
