@@ -48,13 +48,6 @@ inline bool NoDirection(double x2, double y2)
     return IsZero(x2) && IsZero(y2);
 }
 
-// The inner radius of a ring lies strictly between 0 and the outer radius,
-// and the ring has a flatness ratio.
-inline bool RingDrawable(double r, double h, double ri)
-{
-    return Positive(r) && Positive(ri) && ri < r - kTolerance && !IsZero(h);
-}
-
 // Every value is a finite number: the host cannot read "INF" or "NAN" as
 // one, so a command given any other writes nothing.
 inline bool AllFinite(std::initializer_list<double> values)
@@ -257,6 +250,81 @@ inline bool IsSolidCCode(int32_t cod)
 inline bool IsSolidECode(int32_t cod)
 {
     return cod == 100 || cod == 0;
+}
+
+// ---- Shapes that are drawn -------------------------------------------------
+// Each shape's whole test, shared by its command and its builder: a shape
+// that fails it is neither written nor stored.
+
+// A line or a two-point solid: two points apart.
+inline bool SegmentDrawable(double x1, double y1, double x2, double y2)
+{
+    return AllFinite({x1, y1, x2, y2}) && !Coincide(x1, y1, x2, y2);
+}
+
+// A circle has a radius.
+inline bool CircleDrawable(double x, double y, double r)
+{
+    return AllFinite({x, y, r}) && Positive(r);
+}
+
+// An arc has a radius and a flatness ratio.
+inline bool ArcDrawable(double x, double y, double r, double sa, double ea, double h, double ka)
+{
+    return AllFinite({x, y, r, sa, ea, h, ka}) && Positive(r) && !IsZero(h);
+}
+
+// The flatness ratio an arc is stored with: zero, which would flatten it to a
+// line, stands for a circular arc.
+inline double StoredFlatness(double h)
+{
+    return IsZero(h) ? 1.0 : h;
+}
+
+// A text has a direction and more than blanks.
+inline bool TextDrawable(double x1, double y1, double x2, double y2, const std::u16string& text)
+{
+    return AllFinite({x1, y1, x2, y2}) && !NoDirection(x2, y2) && !IsBlank(text);
+}
+
+// A dimension measures a line of two points apart, and its text has a
+// direction.
+inline bool DimensionDrawable(double lx1, double ly1, double lx2, double ly2,
+                              double tx1, double ty1, double tx2, double ty2)
+{
+    return SegmentDrawable(lx1, ly1, lx2, ly2) && AllFinite({tx1, ty1, tx2, ty2}) && !NoDirection(tx2, ty2);
+}
+
+// A three-point solid: no two of its corners coincide.
+inline bool Solid3Drawable(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    return AllFinite({x1, y1, x2, y2, x3, y3}) && !Coincide(x1, y1, x2, y2) && !Coincide(x2, y2, x3, y3)
+        && !Coincide(x3, y3, x1, y1);
+}
+
+// A round solid has a radius and a flatness ratio.
+inline bool RoundSolidDrawable(double x, double y, double r, double h, double ka, double sa, double da)
+{
+    return AllFinite({x, y, r, h, ka, sa, da}) && Positive(r) && !IsZero(h);
+}
+
+// A round solid of an "sc" record, with one of its codes.
+inline bool SolidCDrawable(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
+{
+    return RoundSolidDrawable(x, y, r, h, ka, sa, da) && IsSolidCCode(cod);
+}
+
+// A round solid of an "se" record, with one of its codes.
+inline bool SolidEDrawable(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
+{
+    return RoundSolidDrawable(x, y, r, h, ka, sa, da) && IsSolidECode(cod);
+}
+
+// A ring ("so", "sg"): a round solid whose inner radius lies strictly
+// between 0 and the outer radius.
+inline bool RingDrawable(double x, double y, double r, double h, double ka, double sa, double da, double ri)
+{
+    return RoundSolidDrawable(x, y, r, h, ka, sa, da) && std::isfinite(ri) && Positive(ri) && ri < r - kTolerance;
 }
 
 } // namespace jwwgaibu

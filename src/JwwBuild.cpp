@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "FormatRules.h"
 #include "ListGrowth.h"
@@ -50,39 +51,6 @@ constexpr std::array<Rgb, 16> kExtendedColours{{
     {192, 192, 192}, // 115
     {128, 128, 128}, // 116
 }};
-
-// The fields of a round solid in the order of its record.
-TJwwEntSldC RoundSolid(int32_t color, double ax, double ay, double ar, double ah, double aka,
-                       double asa, double ada, int32_t acod)
-{
-    TJwwEntSldC rec;
-    rec.Color = color;
-    rec.cx = ax;
-    rec.cy = ay;
-    rec.cr = ar;
-    rec.he = ah;
-    rec.ka = aka;
-    rec.sa = asa;
-    rec.da = ada;
-    rec.fl = acod;
-    return rec;
-}
-
-TJwwEntSldD RingSolid(int32_t color, double ax, double ay, double ar, double ah, double aka,
-                      double asa, double ada, double ari)
-{
-    TJwwEntSldD rec;
-    rec.Color = color;
-    rec.cx = ax;
-    rec.cy = ay;
-    rec.cr = ar;
-    rec.he = ah;
-    rec.ka = aka;
-    rec.sa = asa;
-    rec.da = ada;
-    rec.ri = ari;
-    return rec;
-}
 
 } // namespace
 
@@ -190,16 +158,10 @@ void TJGdata::A_Attr(int32_t att)
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2)
 {
-    if (!AllFinite({ax1, ay1, ax2, ay2}))
+    if (!SegmentDrawable(ax1, ay1, ax2, ay2))
         return;
-    if (Coincide(ax1, ay1, ax2, ay2))
-        return;
-    TJwwEntLine rec;
+    TJwwEntLine rec{{}, 0, ax1, ay1, ax2, ay2};
     MakeEntAttr(rec.att);
-    rec.x1 = ax1;
-    rec.y1 = ay1;
-    rec.x2 = ax2;
-    rec.y2 = ay2;
     AppendEntity(kJwwLine, EntLine, EntLineN) = rec;
 }
 
@@ -207,11 +169,9 @@ void TJGdata::A_Ten(double ax, double ay)
 {
     if (!AllFinite({ax, ay}))
         return;
-    TJwwEntPnt rec;
+    TJwwEntPnt rec{{}, ax, ay};
     MakeEntAttr(rec.att);
     rec.att.Col = w_PtCol;
-    rec.px = ax;
-    rec.py = ay;
     AppendEntity(kJwwPoint, EntPnt, EntPntN) = rec;
 }
 
@@ -219,128 +179,76 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 {
     if (!AllFinite({ax, ay, abai, aang}))
         return;
-    TJwwEntMark rec;
+    TJwwEntMark rec{{}, ax, ay, MarkScale(abai), aang, ValidMarkCode(acod)};
     MakeEntAttr(rec.att);
     rec.att.Col = w_PtCol;
-    rec.px = ax;
-    rec.py = ay;
-    rec.bai = MarkScale(abai);
-    rec.ang = aang;
-    rec.cod = ValidMarkCode(acod);
     AppendEntity(kJwwMark, EntMark, EntMarkN) = rec;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar)
 {
-    if (!AllFinite({ax, ay, ar}))
+    if (!CircleDrawable(ax, ay, ar))
         return;
-    if (!Positive(ar))
-        return;
-    TJwwEntCircle rec;
+    TJwwEntCircle rec{{}, ax, ay, ar};
     MakeEntAttr(rec.att);
-    rec.cx = ax;
-    rec.cy = ay;
-    rec.cr = ar;
     AppendEntity(kJwwCircle, EntCirc, EntCircN) = rec;
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka)
 {
-    if (!AllFinite({ax, ay, ar, asa, aea, ah, aka}))
+    // Unlike the command, which drops it, the builder keeps an arc of
+    // flatness zero as a circular one.
+    const double he = StoredFlatness(ah);
+    if (!ArcDrawable(ax, ay, ar, asa, aea, he, aka))
         return;
-    if (!Positive(ar))
-        return;
-    TJwwEntArc rec;
+    TJwwEntArc rec{{}, ax, ay, ar, asa, aea, he, aka};
     MakeEntAttr(rec.att);
-    rec.cx = ax;
-    rec.cy = ay;
-    rec.cr = ar;
-    rec.sa = asa;
-    rec.ea = aea;
-    rec.he = IsZero(ah) ? 1.0 : ah;
-    rec.ka = aka;
     AppendEntity(kJwwArc, EntArc, EntArcN) = rec;
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am)
 {
-    if (!AllFinite({ax1, ay1, ax2, ay2}))
+    if (!TextDrawable(ax1, ay1, ax2, ay2, am))
         return;
-    if (NoDirection(ax2, ay2) || IsBlank(am))
-        return;
-    TJwwEntText rec;
+    // Code, kind, sizes and colour come from StyleText.
+    TJwwEntText rec{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am};
     MakeEntAttr(rec.att);
-    rec.no = ValidTextNo(ano);
     StyleText(rec, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
-    rec.x1 = ax1;
-    rec.y1 = ay1;
-    rec.x2 = ax2;
-    rec.y2 = ay2;
-    rec.fo = w_Font;
-    rec.st = am;
-    AppendEntity(kJwwText, EntText, EntTextN) = rec;
+    AppendEntity(kJwwText, EntText, EntTextN) = std::move(rec);
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, const std::u16string& m)
 {
-    if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}))
+    if (!DimensionDrawable(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2))
         return;
-    if (Coincide(lx1, ly1, lx2, ly2))
-        return;
-    if (NoDirection(tx2, ty2))
-        return;
-    TJwwEntDim rec;
+    // The text's code, kind, sizes and colour come from StyleText.
+    TJwwEntDim rec{{},
+                   {{}, 0, lx1, ly1, lx2, ly2},
+                   {{}, kDimensionText, 0, 0, 0.0, 0.0, 0.0, tx1, ty1, tx2, ty2, w_Font,
+                    IsBlank(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : m}};
     MakeEntAttr(rec.att);
     MakeEntAttr(rec.lin.att);
-    rec.lin.CrvNo = 0;
-    rec.lin.x1 = lx1;
-    rec.lin.y1 = ly1;
-    rec.lin.x2 = lx2;
-    rec.lin.y2 = ly2;
     MakeEntAttr(rec.txt.att);
-    rec.txt.no = kDimensionText;
     StyleText(rec.txt, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
-    rec.txt.x1 = tx1;
-    rec.txt.y1 = ty1;
-    rec.txt.x2 = tx2;
-    rec.txt.y2 = ty2;
-    rec.txt.fo = w_Font;
-    rec.txt.st = IsBlank(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : m;
-    AppendEntity(kJwwDim, EntDim, EntDimN) = rec;
+    AppendEntity(kJwwDim, EntDim, EntDimN) = std::move(rec);
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2)
 {
-    if (!AllFinite({ax1, ay1, ax2, ay2}))
+    if (!SegmentDrawable(ax1, ay1, ax2, ay2))
         return;
-    if (Coincide(ax1, ay1, ax2, ay2))
-        return;
-    TJwwEntSld2 rec;
+    TJwwEntSld2 rec{{}, w_SlCol, ax1, ay1, ax2, ay2};
     MakeEntAttr(rec.att);
-    rec.Color = w_SlCol;
-    rec.x1 = ax1;
-    rec.y1 = ay1;
-    rec.x2 = ax2;
-    rec.y2 = ay2;
     AppendEntity(kJwwSolid2, EntSld2, EntSld2N) = rec;
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3)
 {
-    if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3}))
+    if (!Solid3Drawable(ax1, ay1, ax2, ay2, ax3, ay3))
         return;
-    if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) || Coincide(ax3, ay3, ax1, ay1))
-        return;
-    TJwwEntSld3 rec;
+    TJwwEntSld3 rec{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3};
     MakeEntAttr(rec.att);
-    rec.Color = w_SlCol;
-    rec.x1 = ax1;
-    rec.y1 = ay1;
-    rec.x2 = ax2;
-    rec.y2 = ay2;
-    rec.x3 = ax3;
-    rec.y3 = ay3;
     AppendEntity(kJwwSolid3, EntSld3, EntSld3N) = rec;
 }
 
@@ -351,60 +259,43 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
     if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})
         || ReduceSolid4({{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}}, triangle))
         return;
-    TJwwEntSld4 rec;
+    TJwwEntSld4 rec{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4};
     MakeEntAttr(rec.att);
-    rec.Color = w_SlCol;
-    rec.x1 = ax1;
-    rec.y1 = ay1;
-    rec.x2 = ax2;
-    rec.y2 = ay2;
-    rec.x3 = ax3;
-    rec.y3 = ay3;
-    rec.x4 = ax4;
-    rec.y4 = ay4;
     AppendEntity(kJwwSolid4, EntSld4, EntSld4N) = rec;
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
-    if (!AllFinite({ax, ay, ar, ah, aka, asa, ada}))
+    if (!SolidCDrawable(ax, ay, ar, ah, aka, asa, ada, acod))
         return;
-    if (!Positive(ar) || IsZero(ah) || !IsSolidCCode(acod))
-        return;
-    TJwwEntSldC rec = RoundSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod);
+    TJwwEntSldC rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
     MakeEntAttr(rec.att);
     AppendEntity(kJwwSolidC, EntSldC, EntSldCN) = rec;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
-    if (!AllFinite({ax, ay, ar, ah, aka, asa, ada}))
+    if (!SolidEDrawable(ax, ay, ar, ah, aka, asa, ada, acod))
         return;
-    if (!Positive(ar) || IsZero(ah) || !IsSolidECode(acod))
-        return;
-    TJwwEntSldC rec = RoundSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod);
+    TJwwEntSldC rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
     MakeEntAttr(rec.att);
     AppendEntity(kJwwSolidE, EntSldE, EntSldEN) = rec;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
-    if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari}))
+    if (!RingDrawable(ax, ay, ar, ah, aka, asa, ada, ari))
         return;
-    if (!RingDrawable(ar, ah, ari))
-        return;
-    TJwwEntSldD rec = RingSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari);
+    TJwwEntSldD rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
     MakeEntAttr(rec.att);
     AppendEntity(kJwwSolidO, EntSldO, EntSldON) = rec;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
-    if (!AllFinite({ax, ay, ar, ah, aka, asa, ada, ari}))
+    if (!RingDrawable(ax, ay, ar, ah, aka, asa, ada, ari))
         return;
-    if (!RingDrawable(ar, ah, ari))
-        return;
-    TJwwEntSldD rec = RingSolid(w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari);
+    TJwwEntSldD rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
     MakeEntAttr(rec.att);
     AppendEntity(kJwwSolidG, EntSldG, EntSldGN) = rec;
 }

@@ -8,14 +8,13 @@
 #include "FormatRules.h"
 #include "ListGrowth.h"
 
-using jwwgaibu::AllFinite;
-using jwwgaibu::Coincide;
+using jwwgaibu::SegmentDrawable;
 using jwwgaibu::SendLine;
 using jwwgaibu::SendNumberLine;
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2)
 {
-    if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2))
+    if (!SegmentDrawable(x1, y1, x2, y2))
         return;
     SendNumberLine(*this, u"", {x1, y1, x2, y2});
 }

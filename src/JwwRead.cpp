@@ -122,9 +122,14 @@ private:
     // The slot of one more entity of kind, stamped with the working attributes.
     template <typename T>
     T& NewEntity(int32_t kind, std::vector<T>& list, int32_t& count);
-    void FillText(TJwwEntText& e, int32_t no);
+    // One more entity of kind: rec, stamped with the working attributes.
     template <typename T>
-    void FillCircularSolid(T& e);
+    T& AddEntity(int32_t kind, std::vector<T>& list, int32_t& count, T rec);
+    void FillText(TJwwEntText& e, int32_t no);
+    // A round solid of the record's fields 1 to 7 and its last, in the
+    // working solid colour.
+    template <typename T, typename Last>
+    T CircularSolid(Last last) const;
     void AddSolid2(TPoint p1, TPoint p2);
     void AddSolid3(TPoint p1, TPoint p2, TPoint p3);
     void AddSolid4(TPoint p1, TPoint p2, TPoint p3, TPoint p4);
@@ -500,6 +505,15 @@ T& TJwwReader::NewEntity(int32_t kind, std::vector<T>& list, int32_t& count)
     return e;
 }
 
+template <typename T>
+T& TJwwReader::AddEntity(int32_t kind, std::vector<T>& list, int32_t& count, T rec)
+{
+    MakeRoomAhead(d_.EntNo, d_.EntN);
+    MakeRoomAhead(list, count);
+    d_.MakeEntAttr(rec.att);
+    return d_.AppendEntity(kind, list, count) = rec;
+}
+
 void TJwwReader::EndEntity()
 {
     d_.w_Attr = 0;
@@ -757,23 +771,14 @@ void TJwwReader::NextPointNo(int32_t)
 
 void TJwwReader::Circle(int32_t)
 {
-    auto& e = NewEntity(kJwwCircle, d_.EntCirc, d_.EntCircN);
-    e.cx = Float(1);
-    e.cy = Float(2);
-    e.cr = Float(3);
+    AddEntity(kJwwCircle, d_.EntCirc, d_.EntCircN, {{}, Float(1), Float(2), Float(3)});
     EndEntity();
 }
 
 void TJwwReader::Arc(int32_t)
 {
-    auto& e = NewEntity(kJwwArc, d_.EntArc, d_.EntArcN);
-    e.cx = Float(1);
-    e.cy = Float(2);
-    e.cr = Float(3);
-    e.sa = Float(4);
-    e.ea = Float(5);
-    e.he = Float(6);
-    e.ka = Float(7);
+    AddEntity(kJwwArc, d_.EntArc, d_.EntArcN,
+              {{}, Float(1), Float(2), Float(3), Float(4), Float(5), Float(6), Float(7)});
     EndEntity();
 }
 
@@ -806,22 +811,14 @@ void TJwwReader::Text(int32_t alt)
 
 void TJwwReader::Point(int32_t)
 {
-    auto& e = NewEntity(kJwwPoint, d_.EntPnt, d_.EntPntN);
-    e.att.Col = d_.w_PtCol;
-    e.px = Float(1);
-    e.py = Float(2);
+    AddEntity(kJwwPoint, d_.EntPnt, d_.EntPntN, {{}, Float(1), Float(2)}).att.Col = d_.w_PtCol;
     EndEntity();
 }
 
 void TJwwReader::Mark(int32_t)
 {
-    auto& e = NewEntity(kJwwMark, d_.EntMark, d_.EntMarkN);
-    e.att.Col = d_.w_PtCol;
-    e.px = Float(1);
-    e.py = Float(2);
-    e.bai = Float(3);
-    e.ang = Float(4);
-    e.cod = Int(5);
+    AddEntity(kJwwMark, d_.EntMark, d_.EntMarkN, {{}, Float(1), Float(2), Float(3), Float(4), Int(5)}).att.Col =
+        d_.w_PtCol;
     EndEntity();
 }
 
@@ -836,38 +833,17 @@ void TJwwReader::Block(int32_t)
 
 void TJwwReader::AddSolid2(TPoint p1, TPoint p2)
 {
-    auto& e = NewEntity(kJwwSolid2, d_.EntSld2, d_.EntSld2N);
-    e.Color = d_.w_SlCol;
-    e.x1 = p1.x;
-    e.y1 = p1.y;
-    e.x2 = p2.x;
-    e.y2 = p2.y;
+    AddEntity(kJwwSolid2, d_.EntSld2, d_.EntSld2N, {{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y});
 }
 
 void TJwwReader::AddSolid3(TPoint p1, TPoint p2, TPoint p3)
 {
-    auto& e = NewEntity(kJwwSolid3, d_.EntSld3, d_.EntSld3N);
-    e.Color = d_.w_SlCol;
-    e.x1 = p1.x;
-    e.y1 = p1.y;
-    e.x2 = p2.x;
-    e.y2 = p2.y;
-    e.x3 = p3.x;
-    e.y3 = p3.y;
+    AddEntity(kJwwSolid3, d_.EntSld3, d_.EntSld3N, {{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y});
 }
 
 void TJwwReader::AddSolid4(TPoint p1, TPoint p2, TPoint p3, TPoint p4)
 {
-    auto& e = NewEntity(kJwwSolid4, d_.EntSld4, d_.EntSld4N);
-    e.Color = d_.w_SlCol;
-    e.x1 = p1.x;
-    e.y1 = p1.y;
-    e.x2 = p2.x;
-    e.y2 = p2.y;
-    e.x3 = p3.x;
-    e.y3 = p3.y;
-    e.x4 = p4.x;
-    e.y4 = p4.y;
+    AddEntity(kJwwSolid4, d_.EntSld4, d_.EntSld4N, {{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y});
 }
 
 void TJwwReader::Solid2(int32_t)
@@ -910,48 +886,33 @@ void TJwwReader::Solid4(int32_t)
     EndEntity();
 }
 
-template <typename T>
-void TJwwReader::FillCircularSolid(T& e)
+template <typename T, typename Last>
+T TJwwReader::CircularSolid(Last last) const
 {
-    e.Color = d_.w_SlCol;
-    e.cx = Float(1);
-    e.cy = Float(2);
-    e.cr = Float(3);
-    e.he = Float(4);
-    e.ka = Float(5);
-    e.sa = Float(6);
-    e.da = Float(7);
+    return {{}, d_.w_SlCol, Float(1), Float(2), Float(3), Float(4), Float(5), Float(6), Float(7), last};
 }
 
 void TJwwReader::SolidC(int32_t)
 {
-    auto& e = NewEntity(kJwwSolidC, d_.EntSldC, d_.EntSldCN);
-    FillCircularSolid(e);
-    e.fl = Int(8);
+    AddEntity(kJwwSolidC, d_.EntSldC, d_.EntSldCN, CircularSolid<TJwwEntSldC>(Int(8)));
     EndEntity();
 }
 
 void TJwwReader::SolidE(int32_t)
 {
-    auto& e = NewEntity(kJwwSolidE, d_.EntSldE, d_.EntSldEN);
-    FillCircularSolid(e);
-    e.fl = Int(8);
+    AddEntity(kJwwSolidE, d_.EntSldE, d_.EntSldEN, CircularSolid<TJwwEntSldC>(Int(8)));
     EndEntity();
 }
 
 void TJwwReader::SolidO(int32_t)
 {
-    auto& e = NewEntity(kJwwSolidO, d_.EntSldO, d_.EntSldON);
-    FillCircularSolid(e);
-    e.ri = Float(8);
+    AddEntity(kJwwSolidO, d_.EntSldO, d_.EntSldON, CircularSolid<TJwwEntSldD>(Float(8)));
     EndEntity();
 }
 
 void TJwwReader::SolidG(int32_t)
 {
-    auto& e = NewEntity(kJwwSolidG, d_.EntSldG, d_.EntSldGN);
-    FillCircularSolid(e);
-    e.ri = Float(8);
+    AddEntity(kJwwSolidG, d_.EntSldG, d_.EntSldGN, CircularSolid<TJwwEntSldD>(Float(8)));
     EndEntity();
 }
 

@@ -39,14 +39,14 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod)
 
 void TJGdata::S_Circle(double x, double y, double r)
 {
-    if (!AllFinite({x, y, r}) || !Positive(r))
+    if (!CircleDrawable(x, y, r))
         return;
     SendNumberLine(*this, u"ci ", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka)
 {
-    if (!AllFinite({x, y, r, sa, ea, h, ka}) || !Positive(r) || IsZero(h))
+    if (!ArcDrawable(x, y, r, sa, ea, h, ka))
         return;
     SendNumberLine(*this, u"ci ", {x, y, r, sa, ea, h, ka});
 }
@@ -54,7 +54,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m)
 {
     const std::u16string text = OneLine(m);
-    if (!AllFinite({x1, y1, x2, y2}) || NoDirection(x2, y2) || IsBlank(text))
+    if (!TextDrawable(x1, y1, x2, y2, text))
         return;
     SendTextHeader(*this, kTextKeys[static_cast<size_t>(ValidTextNo(no))], x1, y1, x2, y2);
     SendLine(*this, text);
@@ -63,7 +63,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, con
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, const std::u16string& m)
 {
-    if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}) || Coincide(lx1, ly1, lx2, ly2) || NoDirection(tx2, ty2))
+    if (!DimensionDrawable(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2))
         return;
     SendLine(*this, u"msg");
     SendNumberLine(*this, u"", {lx1, ly1, lx2, ly2});
@@ -74,15 +74,14 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2)
 {
-    if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2))
+    if (!SegmentDrawable(x1, y1, x2, y2))
         return;
     SendNumberLine(*this, u"sl ", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    if (!AllFinite({x1, y1, x2, y2, x3, y3}) || Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3)
-        || Coincide(x3, y3, x1, y1))
+    if (!Solid3Drawable(x1, y1, x2, y2, x3, y3))
         return;
     SendNumberLine(*this, u"sl ", {x1, y1, x2, y2, x3, y3});
 }
@@ -99,28 +98,28 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2,
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
 {
-    if (!AllFinite({x, y, r, h, ka, sa, da}) || !Positive(r) || IsZero(h) || !IsSolidCCode(cod))
+    if (!SolidCDrawable(x, y, r, h, ka, sa, da, cod))
         return;
     SendNumberLine(*this, u"sc ", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
 {
-    if (!AllFinite({x, y, r, h, ka, sa, da}) || !Positive(r) || IsZero(h) || !IsSolidECode(cod))
+    if (!SolidEDrawable(x, y, r, h, ka, sa, da, cod))
         return;
     SendNumberLine(*this, u"se ", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri)
 {
-    if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !RingDrawable(r, h, ri))
+    if (!RingDrawable(x, y, r, h, ka, sa, da, ri))
         return;
     SendNumberLine(*this, u"so ", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri)
 {
-    if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !RingDrawable(r, h, ri))
+    if (!RingDrawable(x, y, r, h, ka, sa, da, ri))
         return;
     SendNumberLine(*this, u"sg ", {x, y, r, h, ka, sa, da, ri});
 }
