@@ -57,25 +57,34 @@ int32_t Pick(int32_t value, int32_t stored)
     return value == kKeep ? stored : value;
 }
 
-// Steps 1 and 2: layer group and layer; an override outside 0..15 keeps.
+// Layer group and layer, first for every kind; an override outside 0..15
+// keeps the stored one.
 void SendLayer(TJGdata& d, const TJwwEntAttr& att, int32_t a1, int32_t a2)
 {
     d.S_LGrp(IsLayerNumber(a1) ? a1 : att.LGrp);
     d.S_Lay(IsLayerNumber(a2) ? a2 : att.Lay);
 }
 
-// Steps 1 to 5 of a line, also used by circles, arcs and dimension lines.
-void SendLineAttr(TJGdata& d, const TJwwEntAttr& att,
-                  int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+// The pen of a line: colour, line type and width; a dimension's line takes
+// it too.
+void SendPen(TJGdata& d, const TJwwEntAttr& att, int32_t a3, int32_t a4, int32_t a5)
 {
-    SendLayer(d, att, a1, a2);
     d.S_Col(Pick(a3, att.Col), 0);
     d.S_Ltp(Pick(a4, att.Ltp), 0);
     d.S_Wid(Pick(a5, att.Wid));
 }
 
-// Rule 8: a stored colour 10 means the record's own solid colour value; an
-// override 10 means the caller's a8.
+// The attributes of a line before its marks: layer and pen; circles and
+// arcs take the same.
+void SendLineAttr(TJGdata& d, const TJwwEntAttr& att,
+                  int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+{
+    SendLayer(d, att, a1, a2);
+    SendPen(d, att, a3, a4, a5);
+}
+
+// The colour of a solid: a stored colour 10 means the record's own solid
+// colour value; an override 10 means the caller's a8.
 void SendSolidColour(TJGdata& d, const TJwwEntAttr& att, int32_t color, int32_t a3, int32_t a8)
 {
     if (a3 == kKeep) {
@@ -90,8 +99,9 @@ void SendSolidColour(TJGdata& d, const TJwwEntAttr& att, int32_t color, int32_t 
     }
 }
 
-// Rule 9: a text colour override sends the text in the free kind 0 with the
-// record's own sizes, since only that kind carries a colour of its own.
+// The style of a text: a text colour override sends the text in the free
+// kind 0 with the record's own sizes, since only that kind carries a colour
+// of its own; then the text code and the font.
 void SendTextStyle(TJGdata& d, const TJwwEntText& t, int32_t a6, int32_t a7)
 {
     if (a6 == kKeep)
@@ -114,7 +124,8 @@ int32_t CurveAt(const TJGdata& d, int64_t k)
     const auto* rec = At(d.EntLine, d.EntLineN, e.no);
     return rec ? rec->CrvNo : 0;
 }
-// Steps of points and marks: layer, point colour (rule 7), width, marks.
+// The attributes of points and marks: layer, point colour (not the line
+// colour), width, marks.
 void SendPointAttr(TJGdata& d, const TJwwEntAttr& att, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
     SendLayer(d, att, a1, a2);
@@ -122,7 +133,7 @@ void SendPointAttr(TJGdata& d, const TJwwEntAttr& att, int32_t a1, int32_t a2, i
     d.S_Wid(Pick(a5, att.Wid));
     d.S_Attr(att.Attr);
 }
-// Steps of the solids: layer, solid colour (rule 8), the width where the
+// The attributes of the solids: layer, solid colour, the width where the
 // kind has one, marks.
 template <typename T>
 const T* SendSolidAttr(TJGdata& d, const std::vector<T>& list, int32_t count, int32_t i,
@@ -354,9 +365,7 @@ void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4
     const TJwwEntLine& lin = rec->lin;
     const TJwwEntText& txt = rec->txt;
     SendLayer(*this, rec->att, a1, a2);
-    S_Col(Pick(a3, lin.att.Col), 0);
-    S_Ltp(Pick(a4, lin.att.Ltp), 0);
-    S_Wid(Pick(a5, lin.att.Wid));
+    SendPen(*this, lin.att, a3, a4, a5);
     SendTextStyle(*this, txt, a6, a7);
     S_Attr(rec->att.Attr);
     S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st);
