@@ -2,6 +2,8 @@
 // sequence, arguments, paths and text conversion.
 #include "Forms.h"
 
+#include "JwwTool.h"
+
 namespace forms {
 
 void TContainer::AlignControls(int32_t clientWidth, int32_t clientHeight)
@@ -117,7 +119,7 @@ std::u16string ExceptionText(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return Utf8ToUtf16(e.what());
+        return Utf8ToText(e.what());
     } catch (...) {
         return u"Unexpected error";
     }

@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Utf8.h"
-
 namespace forms {
 
 // The sender of every event.
@@ -249,11 +247,5 @@ std::u16string_view PathDelimiters();
 
 // The text of an exception as UTF-16, for messages.
 std::u16string ExceptionText(const std::exception_ptr& error);
-
-// Conversions for the byte strings of the platform (arguments, paths,
-// messages): the library's codec. Invalid UTF-8 and lone surrogates become
-// U+FFFD.
-using jwwgaibu::Utf16ToUtf8;
-using jwwgaibu::Utf8ToUtf16;
 
 } // namespace forms

@@ -3,45 +3,32 @@
 // nobody can press a button afterwards, the form then closes as by its close
 // box. Errors go to standard error and make the exit status non-zero.
 #include "Forms.h"
-#include "Platform.h"
 
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
-#include <unistd.h>
+#include "JwwTool.h"
 
 namespace forms {
 
 struct TForm::Impl {};
 namespace {
 
-// The executable's full path: /proc/self/exe where there is one, else
-// argv[0] made absolute. Its bytes are kept as they are, valid UTF-8 or not,
-// so that the files beside it are the ones found.
+// The executable's full path as the system tells it (ExePath), else, where
+// it cannot (no /proc), argv[0] made absolute. Its bytes are kept as they
+// are, valid UTF-8 or not, so that the files beside it are the ones found.
 std::u16string ExecutablePath(const char* argv0)
 {
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0)
-            break;
-        if (static_cast<size_t>(n) < buffer.size()) {
-            buffer.resize(static_cast<size_t>(n));
-            return jwwgaibu::platform::PathFromNative(buffer);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    if (argv0 == nullptr)
-        return {};
-    std::string resolved(PATH_MAX, '\0');
-    if (realpath(argv0, resolved.data()) != nullptr) {
-        resolved.resize(std::char_traits<char>::length(resolved.c_str()));
-        return jwwgaibu::platform::PathFromNative(resolved);
-    }
-    return jwwgaibu::platform::PathFromNative(argv0);
+    const std::filesystem::path exe = ExePath();
+    if (!exe.empty() || argv0 == nullptr)
+        return PathToText(exe);
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(argv0, error);
+    return PathToText(error ? std::filesystem::path(argv0) : resolved);
 }
 
 } // namespace
@@ -104,7 +91,7 @@ TApplication::TApplication(int argc, char* argv[])
     : exeName_(ExecutablePath(argc > 0 ? argv[0] : nullptr))
 {
     for (int i = 1; i < argc; ++i)
-        params_.push_back(Utf8ToUtf16(argv[i]));
+        params_.push_back(Utf8ToText(argv[i]));
 }
 
 TApplication::~TApplication() = default;
@@ -135,7 +122,7 @@ void TApplication::Terminate()
 
 void TApplication::HandleException(const std::exception_ptr& error)
 {
-    const std::string text = Utf16ToUtf8(Title.empty() ? ExceptionText(error) : Title + u": " + ExceptionText(error));
+    const std::string text = TextToUtf8(Title.empty() ? ExceptionText(error) : Title + u": " + ExceptionText(error));
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
     exitCode_ = EXIT_FAILURE;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "JwwTool.h"
 #include "resource.h"
 
 namespace forms {
@@ -540,21 +541,6 @@ void TForm::HideWindowImpl()
 
 namespace {
 
-std::u16string ModulePath()
-{
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0)
-            return {};
-        if (n < buffer.size()) {
-            buffer.resize(n);
-            return std::u16string(buffer.begin(), buffer.end());
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::vector<std::u16string> CommandLineArguments()
 {
     std::vector<std::u16string> args;
@@ -570,7 +556,7 @@ std::vector<std::u16string> CommandLineArguments()
 
 } // namespace
 
-TApplication::TApplication(int, char*[]) : exeName_(ModulePath()), params_(CommandLineArguments()) {}
+TApplication::TApplication(int, char*[]) : exeName_(PathToText(ExePath())), params_(CommandLineArguments()) {}
 
 TApplication::~TApplication() = default;
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "JwwTool.h"
 #include "MyFunc.h"
-#include "TextFile.h"
 
 std::unique_ptr<TForm1> Form1;
 
@@ -165,8 +165,7 @@ void TForm1::OpenDatFile()
     if (!FileExistsSafe(DatFile))
         return;
     std::vector<std::u16string> lines;
-    jwwgaibu::TextEncoding enc{};
-    if (!jwwgaibu::LoadTextLinesPrefix(DatFile, kSettingsPrefixBytes, lines, enc))
+    if (!ReadTextFile(DatFile, kSettingsPrefixBytes, lines))
         return;
     if (lines.size() > 0)
         SetLeft(ToInt(lines[0]));
@@ -181,6 +180,6 @@ void TForm1::OpenDatFile()
 void TForm1::SaveDatFile()
 {
     const std::array<std::u16string, 4> lines{IntStr(Left()), IntStr(Top()), FloatStr(LastPx), FloatStr(LastPy)};
-    if (!jwwgaibu::SaveTextLines(DatFile, lines, jwwgaibu::TextEncoding::Utf8) && FileExistsSafe(DatFile))
+    if (!WriteTextFile(DatFile, lines) && FileExistsSafe(DatFile))
         DeleteFileSafe(DatFile);
 }

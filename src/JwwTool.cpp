@@ -1,9 +1,10 @@
 // The helpers around the exchange object: UTF-8 texts, paths, the folder of
-// the executable and the texts of the file errors.
+// the executable, a tool's own text files and the texts of the file errors.
 #include "JwwTool.h"
 
 #include "Platform.h"
 #include "TextFile.h"
+#include "Utf8.h"
 
 const char* FileErrorText(TJwwFileError e)
 {
@@ -24,12 +25,17 @@ const char* FileErrorText(TJwwFileError e)
 
 std::u16string Utf8ToText(std::string_view s)
 {
-    return jwwgaibu::DecodeUtf8Text(s);
+    std::u16string text(s.size(), u'\0');
+    text.resize(static_cast<size_t>(jwwgaibu::DecodeUtf8(s, text.data()) - text.data()));
+    return text;
 }
 
 std::string TextToUtf8(std::u16string_view s)
 {
-    return jwwgaibu::EncodeUtf8Text(s);
+    std::string bytes;
+    bytes.reserve(s.size());
+    jwwgaibu::EncodeUtf8(s, bytes);
+    return bytes;
 }
 
 std::u16string PathToText(const std::filesystem::path& p)
@@ -45,5 +51,21 @@ std::u16string PathToText(const std::filesystem::path& p)
 
 std::filesystem::path ExeFolder()
 {
-    return jwwgaibu::platform::ExecutablePath().parent_path();
+    return ExePath().parent_path();
+}
+
+std::filesystem::path ExePath()
+{
+    return jwwgaibu::platform::ExecutablePath();
+}
+
+bool ReadTextFile(const std::u16string& path, size_t maxBytes, std::vector<std::u16string>& lines)
+{
+    jwwgaibu::TextEncoding enc{};
+    return jwwgaibu::LoadTextLinesPrefix(path, maxBytes, lines, enc);
+}
+
+bool WriteTextFile(const std::u16string& path, std::span<const std::u16string> lines)
+{
+    return jwwgaibu::SaveTextLines(path, lines, jwwgaibu::TextEncoding::Utf8);
 }

@@ -606,19 +606,4 @@ bool SaveTextLines(const std::u16string& path, const PackedLines& lines, TextEnc
     return SaveLines(path, lines.count, line, enc, error);
 }
 
-std::u16string DecodeUtf8Text(std::string_view bytes)
-{
-    std::u16string text(bytes.size(), u'\0');
-    text.resize(static_cast<size_t>(DecodeUtf8(bytes, text.data()) - text.data()));
-    return text;
-}
-
-std::string EncodeUtf8Text(std::u16string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size());
-    EncodeUtf8(text, bytes);
-    return bytes;
-}
-
 } // namespace jwwgaibu

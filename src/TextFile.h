@@ -96,9 +96,4 @@ struct PackedLines {
 bool SaveTextLines(const std::u16string& path, const PackedLines& lines, TextEncoding enc,
                    TJwwFileError* error = nullptr);
 
-// UTF-8 to UTF-16 and back, by the rules of the files: each maximal
-// ill-formed sequence gives one U+FFFD, and so does a lone surrogate.
-std::u16string DecodeUtf8Text(std::string_view bytes);
-std::string EncodeUtf8Text(std::u16string_view text);
-
 } // namespace jwwgaibu

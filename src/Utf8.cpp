@@ -1,4 +1,4 @@
-// The bodies of the UTF-8 codec that work on whole texts.
+// The bodies of the UTF-8 codec that work on whole texts, into a buffer.
 #include "Utf8.h"
 
 namespace jwwgaibu {
@@ -15,13 +15,6 @@ char16_t* DecodeUtf8(std::string_view bytes, char16_t* out)
     });
 }
 
-std::u16string Utf8ToUtf16(std::string_view bytes)
-{
-    std::u16string out(bytes.size(), u'\0');
-    out.resize(static_cast<size_t>(DecodeUtf8(bytes, out.data()) - out.data()));
-    return out;
-}
-
 void EncodeUtf8(std::u16string_view text, std::string& out)
 {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -35,14 +28,6 @@ void EncodeUtf8(std::u16string_view text, std::string& out)
             c = kReplacement;
         AppendUtf8(out, c);
     }
-}
-
-std::string Utf16ToUtf8(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    EncodeUtf8(text, out);
-    return out;
 }
 
 } // namespace jwwgaibu

@@ -163,12 +163,10 @@ inline size_t AppendAscii(std::u16string_view text, size_t i, std::string& out)
 }
 
 // UTF-8 to UTF-16 at out, which has room for one code unit per byte; returns
-// the end.
+// the end. The whole-text pair is the public Utf8ToText and TextToUtf8.
 char16_t* DecodeUtf8(std::string_view bytes, char16_t* out);
-std::u16string Utf8ToUtf16(std::string_view bytes);
 
 // Appends the UTF-8 of text to out.
 void EncodeUtf8(std::u16string_view text, std::string& out);
-std::string Utf16ToUtf8(std::u16string_view text);
 
 } // namespace jwwgaibu

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "JwwTool.h"
 #include "TestUtil.h"
 #include "Unit1.h"
 
@@ -160,12 +161,12 @@ TEST(forms, forms_paths)
 
 TEST(forms, forms_text_conversion)
 {
-    EXPECT_EQ(forms::Utf8ToUtf16("a\xC3\xA9\xE7\xB7\x9A\xF0\x9F\x93\x90"), u"aé線\U0001F4D0");
-    EXPECT_EQ(forms::Utf16ToUtf8(u"aé線\U0001F4D0"), "a\xC3\xA9\xE7\xB7\x9A\xF0\x9F\x93\x90");
+    EXPECT_EQ(Utf8ToText("a\xC3\xA9\xE7\xB7\x9A\xF0\x9F\x93\x90"), u"aé線\U0001F4D0");
+    EXPECT_EQ(TextToUtf8(u"aé線\U0001F4D0"), "a\xC3\xA9\xE7\xB7\x9A\xF0\x9F\x93\x90");
     // Stray, overlong, truncated and surrogate encodings.
-    EXPECT_EQ(forms::Utf8ToUtf16("\x80x\xC0\xAFy\xE7\xB7"), u"\uFFFDx\uFFFD\uFFFDy\uFFFD");
-    EXPECT_EQ(forms::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(forms::Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(Utf8ToText("\x80x\xC0\xAFy\xE7\xB7"), u"\uFFFDx\uFFFD\uFFFDy\uFFFD");
+    EXPECT_EQ(Utf8ToText("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(TextToUtf8(std::u16string(1, char16_t(0xD800)) + u"a"), "\xEF\xBF\xBD" "a");
 }
 
 TEST(forms, forms_exception_text)

@@ -1,6 +1,7 @@
 // The surface for tool authors: ranges over exactly the valid elements
 // (counts clamped like everywhere else), the command buffer as texts, the
-// UTF-8 conversions, paths and the executable's folder.
+// UTF-8 conversions, paths, the executable's folder and a tool's own text
+// files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -217,4 +218,35 @@ TEST(tool, exe_folder_is_the_test_programs_folder)
 #else
     EXPECT_TRUE(fs::exists(folder / "test_tool"));
 #endif
+}
+
+TEST(tool, exe_path_is_the_test_program_in_its_folder)
+{
+    const fs::path exe = ExePath();
+    EXPECT_EQ(exe.parent_path(), ExeFolder());
+#ifdef _WIN32
+    EXPECT_EQ(exe.filename(), "test_tool.exe");
+#else
+    EXPECT_EQ(exe.filename(), "test_tool");
+#endif
+}
+
+TEST(tool, text_files_of_a_tool_round_trip_as_utf8)
+{
+    testutil::TempDir dir;
+    const std::u16string file = PathToText(dir.path() / "tool.dat");
+    const std::vector<std::u16string> lines{u"50", u"図面", u""};
+    ASSERT_TRUE(WriteTextFile(file, lines));
+    std::ifstream in(dir.path() / "tool.dat", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" "50\r\n\xE5\x9B\xB3\xE9\x9D\xA2\r\n\r\n");
+    std::vector<std::u16string> read{u"left over"};
+    ASSERT_TRUE(ReadTextFile(file, 4096, read));
+    EXPECT_EQ(read, lines);
+    // Only the first bytes are read: the byte-order mark and "50".
+    ASSERT_TRUE(ReadTextFile(file, 5, read));
+    EXPECT_EQ(read, (std::vector<std::u16string>{u"50"}));
+    EXPECT_FALSE(ReadTextFile(PathToText(dir.path() / "missing.dat"), 4096, read));
+    EXPECT_TRUE(read.empty());
+    EXPECT_FALSE(WriteTextFile(PathToText(dir.path() / "no folder" / "tool.dat"), lines));
 }

@@ -1,12 +1,16 @@
 // What a tool needs around the exchange object: UTF-8 texts in and out, file
 // names as std::filesystem::path, the folder of the running executable (where
-// the host puts the exchange file), and why a file could not be read or
-// written. None of these functions throws for bad input.
+// the host puts the exchange file), a small text file of its own such as its
+// settings, and why a file could not be read or written. None of these
+// functions throws for bad input.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Why the last OpenTempFile or SaveTempFile failed (TJGdata::LastFileError).
 enum class TJwwFileError {
@@ -45,3 +49,19 @@ std::u16string PathToText(const std::filesystem::path& p);
 // length), on Linux /proc/self/exe, on macOS the loader's path; links
 // resolved on the last two. Empty when the system cannot tell.
 std::filesystem::path ExeFolder();
+// The full path of the running executable, found as ExeFolder finds it: the
+// folder and the executable's own file name. Empty when the system cannot
+// tell.
+std::filesystem::path ExePath();
+
+// The lines of a small text file of a tool's own, such as its settings,
+// decoded as the exchange file is (by its byte-order mark, else in the ANSI
+// code page), lines ending at CR LF, LF or CR. Only the first maxBytes bytes
+// are read, as if the file ended there, so that a long file costs no memory.
+// False, with no lines, when the file cannot be read.
+bool ReadTextFile(const std::u16string& path, size_t maxBytes, std::vector<std::u16string>& lines);
+
+// Writes lines to path as UTF-8 with byte-order mark, CR LF after each,
+// replacing the file as SaveTempFile does: atomically where the system
+// allows. False on any failure.
+bool WriteTextFile(const std::u16string& path, std::span<const std::u16string> lines);
