@@ -160,38 +160,29 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2)
 {
     if (!SegmentDrawable(ax1, ay1, ax2, ay2))
         return;
-    TJwwEntLine rec{{}, 0, ax1, ay1, ax2, ay2};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwLine, EntLine, EntLineN) = rec;
+    AppendStamped(kJwwLine, EntLine, EntLineN, TJwwEntLine{{}, 0, ax1, ay1, ax2, ay2});
 }
 
 void TJGdata::A_Ten(double ax, double ay)
 {
     if (!AllFinite({ax, ay}))
         return;
-    TJwwEntPnt rec{{}, ax, ay};
-    MakeEntAttr(rec.att);
-    rec.att.Col = w_PtCol;
-    AppendEntity(kJwwPoint, EntPnt, EntPntN) = rec;
+    AppendStamped(kJwwPoint, EntPnt, EntPntN, TJwwEntPnt{{}, ax, ay}).att.Col = w_PtCol;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod)
 {
     if (!AllFinite({ax, ay, abai, aang}))
         return;
-    TJwwEntMark rec{{}, ax, ay, MarkScale(abai), aang, ValidMarkCode(acod)};
-    MakeEntAttr(rec.att);
-    rec.att.Col = w_PtCol;
-    AppendEntity(kJwwMark, EntMark, EntMarkN) = rec;
+    const TJwwEntMark rec{{}, ax, ay, MarkScale(abai), aang, ValidMarkCode(acod)};
+    AppendStamped(kJwwMark, EntMark, EntMarkN, rec).att.Col = w_PtCol;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar)
 {
     if (!CircleDrawable(ax, ay, ar))
         return;
-    TJwwEntCircle rec{{}, ax, ay, ar};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwCircle, EntCirc, EntCircN) = rec;
+    AppendStamped(kJwwCircle, EntCirc, EntCircN, TJwwEntCircle{{}, ax, ay, ar});
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka)
@@ -201,9 +192,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     const double he = StoredFlatness(ah);
     if (!ArcDrawable(ax, ay, ar, asa, aea, he, aka))
         return;
-    TJwwEntArc rec{{}, ax, ay, ar, asa, aea, he, aka};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwArc, EntArc, EntArcN) = rec;
+    AppendStamped(kJwwArc, EntArc, EntArcN, TJwwEntArc{{}, ax, ay, ar, asa, aea, he, aka});
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am)
@@ -211,10 +200,9 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     if (!TextDrawable(ax1, ay1, ax2, ay2, am))
         return;
     // Code, kind, sizes and colour come from StyleText.
-    TJwwEntText rec{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am};
-    MakeEntAttr(rec.att);
+    TJwwEntText& rec = AppendStamped(kJwwText, EntText, EntTextN,
+                                     TJwwEntText{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am});
     StyleText(rec, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
-    AppendEntity(kJwwText, EntText, EntTextN) = std::move(rec);
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
@@ -238,18 +226,14 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2)
 {
     if (!SegmentDrawable(ax1, ay1, ax2, ay2))
         return;
-    TJwwEntSld2 rec{{}, w_SlCol, ax1, ay1, ax2, ay2};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwSolid2, EntSld2, EntSld2N) = rec;
+    AppendStamped(kJwwSolid2, EntSld2, EntSld2N, TJwwEntSld2{{}, w_SlCol, ax1, ay1, ax2, ay2});
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3)
 {
     if (!Solid3Drawable(ax1, ay1, ax2, ay2, ax3, ay3))
         return;
-    TJwwEntSld3 rec{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwSolid3, EntSld3, EntSld3N) = rec;
+    AppendStamped(kJwwSolid3, EntSld3, EntSld3N, TJwwEntSld3{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3});
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
@@ -259,43 +243,33 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
     if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})
         || ReduceSolid4({{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}}, triangle))
         return;
-    TJwwEntSld4 rec{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwSolid4, EntSld4, EntSld4N) = rec;
+    AppendStamped(kJwwSolid4, EntSld4, EntSld4N, TJwwEntSld4{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4});
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
     if (!SolidCDrawable(ax, ay, ar, ah, aka, asa, ada, acod))
         return;
-    TJwwEntSldC rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwSolidC, EntSldC, EntSldCN) = rec;
+    AppendStamped(kJwwSolidC, EntSldC, EntSldCN, TJwwEntSldC{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod});
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
     if (!SolidEDrawable(ax, ay, ar, ah, aka, asa, ada, acod))
         return;
-    TJwwEntSldC rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwSolidE, EntSldE, EntSldEN) = rec;
+    AppendStamped(kJwwSolidE, EntSldE, EntSldEN, TJwwEntSldC{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod});
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
     if (!RingDrawable(ax, ay, ar, ah, aka, asa, ada, ari))
         return;
-    TJwwEntSldD rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwSolidO, EntSldO, EntSldON) = rec;
+    AppendStamped(kJwwSolidO, EntSldO, EntSldON, TJwwEntSldD{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari});
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
     if (!RingDrawable(ax, ay, ar, ah, aka, asa, ada, ari))
         return;
-    TJwwEntSldD rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
-    MakeEntAttr(rec.att);
-    AppendEntity(kJwwSolidG, EntSldG, EntSldGN) = rec;
+    AppendStamped(kJwwSolidG, EntSldG, EntSldGN, TJwwEntSldD{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari});
 }

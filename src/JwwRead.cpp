@@ -510,8 +510,7 @@ T& TJwwReader::AddEntity(int32_t kind, std::vector<T>& list, int32_t& count, T r
 {
     MakeRoomAhead(d_.EntNo, d_.EntN);
     MakeRoomAhead(list, count);
-    d_.MakeEntAttr(rec.att);
-    return d_.AppendEntity(kind, list, count) = rec;
+    return d_.AppendStamped(kind, list, count, std::move(rec));
 }
 
 void TJwwReader::EndEntity()

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "JwwGaibu.h"
@@ -69,4 +70,11 @@ T& TJGdata::AppendEntity(int32_t kind, std::vector<T>& list, int32_t& count)
     jwwgaibu::MakeRoom(list, jwwgaibu::ClampCount(list, count));
     AddEntNo(kind, count);
     return jwwgaibu::AppendSlot(list, count);
+}
+
+template <typename T>
+T& TJGdata::AppendStamped(int32_t kind, std::vector<T>& list, int32_t& count, T rec)
+{
+    MakeEntAttr(rec.att);
+    return AppendEntity(kind, list, count) = std::move(rec);
 }

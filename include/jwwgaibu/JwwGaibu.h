@@ -860,6 +860,9 @@ private:
     // allocation leaves them matching (ListGrowth.h).
     template <typename T>
     T& AppendEntity(int32_t kind, std::vector<T>& list, int32_t& count);
+    // AppendEntity of rec, stamped with the working attributes (MakeEntAttr).
+    template <typename T>
+    T& AppendStamped(int32_t kind, std::vector<T>& list, int32_t& count, T rec);
     void MakeEntAttr(TJwwEntAttr& att);
 
     int32_t ConvCol(int32_t col);
