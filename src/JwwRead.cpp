@@ -119,13 +119,13 @@ private:
     // The name of an "lgn" or "lyn" record: its tokens joined by one blank.
     std::u16string Name() const;
 
-    // The slot of one more entity of kind, stamped with the working attributes.
-    template <typename T>
-    T& NewEntity(int32_t kind, std::vector<T>& list, int32_t& count);
     // One more entity of kind: rec, stamped with the working attributes.
     template <typename T>
     T& AddEntity(int32_t kind, std::vector<T>& list, int32_t& count, T rec);
-    void FillText(TJwwEntText& e, int32_t no);
+    // A text record of kind no from the tokens and the working font.
+    TJwwEntText TextRecord(int32_t no) const;
+    // Stamps a stored text with the working attributes and text style.
+    void StampText(TJwwEntText& t);
     // A round solid of the record's fields 1 to 7 and its last, in the
     // working solid colour.
     template <typename T, typename Last>
@@ -496,16 +496,6 @@ void TJwwReader::MakeRoomAhead(std::vector<T>& list, int32_t count) const
 }
 
 template <typename T>
-T& TJwwReader::NewEntity(int32_t kind, std::vector<T>& list, int32_t& count)
-{
-    MakeRoomAhead(d_.EntNo, d_.EntN);
-    MakeRoomAhead(list, count);
-    T& e = d_.AppendEntity(kind, list, count);
-    d_.MakeEntAttr(e.att);
-    return e;
-}
-
-template <typename T>
 T& TJwwReader::AddEntity(int32_t kind, std::vector<T>& list, int32_t& count, T rec)
 {
     MakeRoomAhead(d_.EntNo, d_.EntN);
@@ -781,29 +771,27 @@ void TJwwReader::Arc(int32_t)
     EndEntity();
 }
 
-void TJwwReader::FillText(TJwwEntText& e, int32_t no)
+TJwwEntText TJwwReader::TextRecord(int32_t no) const
 {
-    d_.MakeEntAttr(e.att);
-    e.no = no;
-    jwwgaibu::StyleText(e, d_.w_Mbs, d_.w_Mjs, d_.Mojisyu, d_.w_MjsW, d_.w_MjsH, d_.w_MjsD, d_.w_MjsC);
-    e.x1 = Float(1);
-    e.y1 = Float(2);
-    e.x2 = Float(3);
-    e.y2 = Float(4);
-    e.fo = d_.w_Font;
-    e.st = t_.View(5);
+    // Code, kind, sizes and colour come from StyleText, once stored.
+    return {{}, no, 0, 0, 0.0, 0.0, 0.0, Float(1), Float(2), Float(3), Float(4), d_.w_Font, std::u16string(t_.View(5))};
+}
+
+void TJwwReader::StampText(TJwwEntText& t)
+{
+    d_.MakeEntAttr(t.att);
+    jwwgaibu::StyleText(t, d_.w_Mbs, d_.w_Mjs, d_.Mojisyu, d_.w_MjsW, d_.w_MjsH, d_.w_MjsD, d_.w_MjsC);
 }
 
 void TJwwReader::Text(int32_t alt)
 {
     if (d_.w_DimFl && alt == jwwgaibu::kDimensionText) {
         // The text of a dimension: the line read after "msg" becomes its line.
-        auto& e = NewEntity(kJwwDim, d_.EntDim, d_.EntDimN);
-        e.lin = d_.EntSunLine;
-        e.lin.CrvNo = 0;
-        FillText(e.txt, jwwgaibu::kDimensionText);
+        TJwwEntLine line = d_.EntSunLine;
+        line.CrvNo = 0;
+        StampText(AddEntity(kJwwDim, d_.EntDim, d_.EntDimN, {{}, line, TextRecord(jwwgaibu::kDimensionText)}).txt);
     } else {
-        FillText(NewEntity(kJwwText, d_.EntText, d_.EntTextN), alt);
+        StampText(AddEntity(kJwwText, d_.EntText, d_.EntTextN, TextRecord(alt)));
     }
     EndEntity();
 }
@@ -823,10 +811,7 @@ void TJwwReader::Mark(int32_t)
 
 void TJwwReader::Block(int32_t)
 {
-    auto& e = NewEntity(kJwwBlock, d_.EntBlk, d_.EntBlkN);
-    e.px = Float(1);
-    e.py = Float(2);
-    e.nam = t_.View(3);
+    AddEntity(kJwwBlock, d_.EntBlk, d_.EntBlkN, {{}, Float(1), Float(2), std::u16string(t_.View(3))});
     EndEntity();
 }
 
@@ -917,20 +902,14 @@ void TJwwReader::SolidG(int32_t)
 
 void TJwwReader::Line(int32_t)
 {
-    TJwwEntLine* l = nullptr;
     if (d_.w_DimFl) {
         // The line of a dimension waits for its text; it is no entity.
-        l = &d_.EntSunLine;
-        d_.MakeEntAttr(l->att);
-        l->CrvNo = 0;
+        d_.EntSunLine = {{}, 0, Float(0), Float(1), Float(2), Float(3)};
+        d_.MakeEntAttr(d_.EntSunLine.att);
     } else {
-        l = &NewEntity(kJwwLine, d_.EntLine, d_.EntLineN);
-        l->CrvNo = d_.w_CrvFl ? d_.w_CrvNo : 0;
+        AddEntity(kJwwLine, d_.EntLine, d_.EntLineN,
+                  {{}, d_.w_CrvFl ? d_.w_CrvNo : 0, Float(0), Float(1), Float(2), Float(3)});
     }
-    l->x1 = Float(0);
-    l->y1 = Float(1);
-    l->x2 = Float(2);
-    l->y2 = Float(3);
     // A polyline or dimension in progress goes on.
     d_.w_Attr = 0;
     d_.w_IPNo = 0;
