@@ -71,6 +71,18 @@ inline std::vector<std::string> Lines(const TJGdata& d)
     return out;
 }
 
+// The lines of a text block, one per "\n"; a last "\n" opens no empty line.
+inline std::vector<std::string> Split(std::string_view text)
+{
+    std::vector<std::string> out;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        out.emplace_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return out;
+}
+
 // Feeds records (UTF-8 source text) to the reader as if they were the lines
 // of an exchange file.
 template <typename Peer>

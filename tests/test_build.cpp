@@ -16,20 +16,10 @@
 
 using Peer = TJGdataTestPeer;
 using testutil::Lines;
+using testutil::Split;
 using testutil::U;
 
 namespace {
-
-std::vector<std::string> Split(std::string_view text)
-{
-    std::vector<std::string> out;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        out.emplace_back(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    return out;
-}
 
 void EntAll(TJGdata& d)
 {

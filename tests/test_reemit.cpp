@@ -17,6 +17,7 @@
 
 using Peer = TJGdataTestPeer;
 using testutil::Lines;
+using testutil::Split;
 using testutil::U;
 using testutil::Utf8;
 
@@ -43,18 +44,6 @@ using Walk = void (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int3
 void Reemit(TJGdata& d, Walk walk, const Args& o)
 {
     (d.*walk)(o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7, o.a8);
-}
-
-// Lines of a text block, one per line.
-std::vector<std::string> Split(std::string_view text)
-{
-    std::vector<std::string> out;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        out.emplace_back(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    return out;
 }
 
 // Where two outputs part, for the failure message: long outputs are cut
@@ -290,9 +279,8 @@ struct LineEdit {
 constexpr std::string_view kDropped;
 
 // The kept lines with a row's edits.
-std::vector<std::string> Edited(std::string_view kept, const std::vector<LineEdit>& edits)
+std::vector<std::string> Edited(std::vector<std::string> lines, const std::vector<LineEdit>& edits)
 {
-    std::vector<std::string> lines = Split(kept);
     auto at = lines.begin();
     for (const LineEdit& e : edits) {
         at = std::find(at, lines.end(), e.kept);
@@ -306,6 +294,11 @@ std::vector<std::string> Edited(std::string_view kept, const std::vector<LineEdi
             *at++ = e.written;
     }
     return lines;
+}
+
+std::vector<std::string> Edited(std::string_view kept, const std::vector<LineEdit>& edits)
+{
+    return Edited(Split(kept), edits);
 }
 
 struct OverrideCase {
@@ -352,50 +345,19 @@ TEST_F(reemit, layer_overrides_outside_0_to_15_keep_the_stored_layers)
 }
 
 // Phase one writes everything but the blocks; the blocks follow in curve
-// order, the attribute lines of a block's first line before its "pl".
-constexpr std::string_view kSelectionKeptBlocks = R"(bz
-lg1
-ly2
-lc1
-lt2
-lw1
-0 0 100 0
-z1
-z3
-100 0 100 50
-lc3
-ci 50 50 20
-lt1
-ci 50 50 30 0 90 1 0
-lc10 255
-sl 0 0 10 0 10 10 0 10
-lc5
-lw3
-sl 0 0 5 5
-sl 0 0 10 0 5 5
-sc 0 0 10 1 0 0 180 5
-se 0 0 10 1 0 0 180 100
-so 0 0 10 1 0 0 360 5
-sg 0 0 10 1 0 0 360 5
-lg2
-ly0
-pn4
-pt 30 30
-pt 40 40 2 45 3
-cn0 2.5 2.5 0.5 6
-cc0
-cn"$ＭＳ ゴシック
-ch 10 10 1 0 "
-ABC
-cn3
-cc2
-cv 20 20 0 1 "
-縦書き
-msg
-0 0 30 40
-cs 15 25 1 0 "
-50
-lg1
+// order, the attribute lines of a block's first line before its "pl", and
+// the host's layer is set back after them.
+std::vector<std::string> SelectionKeptBlocks()
+{
+    std::vector<std::string> lines = Edited(kSelectionKept,
+                                            {// the lines of block 1 and block 2 leave phase one
+                                             {"0 0 10 0", kDropped},
+                                             {"z2", kDropped},
+                                             {"10 0 10 10", kDropped},
+                                             {"20 0 30 0", kDropped},
+                                             {"30 0 30 10", kDropped},
+                                             {"30 10 20 0", kDropped}});
+    const std::vector<std::string> blocks = Split(R"(lg1
 ly2
 lc1
 lt2
@@ -412,9 +374,10 @@ pl
 30 0 30 10
 30 10 20 0
 #
-lg0
-ly0
-)";
+)");
+    lines.insert(lines.end() - 2, blocks.begin(), blocks.end());
+    return lines;
+}
 
 const OverrideCase kEntAllpCases[] = {
     {"all kept", {}, {}},
@@ -436,7 +399,7 @@ TEST_F(reemit, entallp_writes_the_selection_with_its_blocks_last)
         LoadSelection(d);
         d.S_Init();
         Reemit(d, &TJGdata::S_EntAllp, c.args);
-        ExpectLines(d, Edited(kSelectionKeptBlocks, c.edits));
+        ExpectLines(d, Edited(SelectionKeptBlocks(), c.edits));
     }
 }
 
