@@ -1,10 +1,14 @@
-// Fixtures of the file-system tests: a scratch folder of the test's own and a
-// lock that holds a file the strictest way the platform has.
+// Fixtures of the file-system tests: a file's bytes read and written whole, a
+// scratch folder of the test's own and a lock that holds a file the strictest
+// way the platform has.
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +23,22 @@
 #endif
 
 namespace testutil {
+
+// The bytes of the file at p; empty when it cannot be read.
+inline std::string ReadBytes(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes bytes as the whole file at p; false when that failed.
+inline bool WriteBytes(const std::filesystem::path& p, std::string_view bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
 
 // A folder of the test's own, removed with everything in it (its write
 // permission is given back first, for tests that take it away).

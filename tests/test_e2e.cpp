@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,63 +21,26 @@
 extern char** environ;
 #endif
 
+#include "FileFixtures.h"
+#include "ProgramFiles.h"
+
 namespace fs = std::filesystem;
+using testutil::Crlf;
+using testutil::FolderNames;
+using testutil::HostPath;
+using testutil::kBom;
+using testutil::kExchangeName;
+using testutil::kProgramName;
+using testutil::kSettingsName;
+using testutil::ReadBytes;
+using testutil::Settings;
+using testutil::WriteBytes;
 
 namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kProgramName = "m284.exe";
-#else
-constexpr std::string_view kProgramName = "m284";
-#endif
-constexpr std::string_view kExchangeName = "JWC_TEMP.TXT";
-constexpr std::string_view kSettingsName = "m284.dat";
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// A path of the build machine. Under Wine the host's file system is drive Z:.
-fs::path HostPath(std::string_view p)
-{
-    std::u8string s(p.begin(), p.end());
-#ifdef _WIN32
-    if (!s.empty() && s.front() == u8'/')
-        s = u8"Z:" + s;
-#endif
-    return fs::path(s);
-}
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << p.string();
-}
 
 std::string Fixture(std::string_view name)
 {
     return ReadBytes(HostPath(M284_TEST_DATA_DIR) / "e2e" / fs::path(std::u8string(name.begin(), name.end())));
-}
-
-// Lines joined as the host and the program write them: CR LF after each.
-std::string Crlf(std::initializer_list<std::string_view> lines)
-{
-    std::string out;
-    for (std::string_view l : lines) {
-        out += l;
-        out += "\r\n";
-    }
-    return out;
-}
-
-// A settings file as the program writes it.
-std::string Settings(std::string_view left, std::string_view top, std::string_view x, std::string_view y)
-{
-    return std::string(kBom) + Crlf({left, top, x, y});
 }
 
 // ASCII text as UTF-16 with byte-order mark.
@@ -136,17 +97,6 @@ int RunProgram(const fs::path& exe, const std::vector<std::string>& args)
 #endif
 }
 
-std::vector<std::string> Entries(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-        const std::u8string n = e.path().filename().u8string();
-        names.emplace_back(n.begin(), n.end());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One run: the files before it and the bytes expected after it. A file that
 // is absent before the run is nullopt.
 struct Case {
@@ -158,41 +108,13 @@ struct Case {
     std::string expectedSettings;
 };
 
-// Fresh folders under one root of the test process, removed at the end.
-class E2e : public ::testing::Test {
+// Each case in a folder of its own with a copy of the program.
+class E2e : public testutil::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-#ifdef _WIN32
-        const unsigned long pid = GetCurrentProcessId();
-#else
-        const unsigned long pid = static_cast<unsigned long>(getpid());
-#endif
-        root_ = fs::temp_directory_path() / ("m284-e2e-" + std::to_string(pid)) / info->name();
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root_.parent_path(), ec);
-    }
-
-    // A folder with a copy of the program in it.
-    fs::path MakeFolder(const fs::path& name)
-    {
-        const fs::path dir = root_ / name;
-        fs::create_directories(dir);
-        fs::copy_file(HostPath(M284_PROGRAM), dir / kProgramName);
-        return dir;
-    }
-
     static void Place(const fs::path& file, const std::optional<std::string>& bytes)
     {
         if (bytes)
-            WriteBytes(file, *bytes);
+            ASSERT_TRUE(WriteBytes(file, *bytes)) << file.string();
         else
             fs::remove(file);
     }
@@ -209,18 +131,16 @@ protected:
         std::vector<std::string> expected{std::string(kExchangeName), std::string(kProgramName),
                                           std::string(kSettingsName)};
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Entries(dir), expected);
+        EXPECT_EQ(FolderNames(dir), expected);
     }
 
     void RunCases(const std::vector<Case>& cases)
     {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            RunIn(MakeFolder(c.name), c);
+            RunIn(FolderWithProgram(c.name), c);
         }
     }
-
-    fs::path root_;
 };
 
 // The host's current attributes as the exchange file holds them, and as the
@@ -282,7 +202,7 @@ TEST_F(E2e, e2e_chain_of_99_points)
 
 TEST_F(E2e, e2e_r2_runs_continue_each_other)
 {
-    const fs::path dir = MakeFolder("twice");
+    const fs::path dir = FolderWithProgram("twice");
     RunIn(dir, {"first", {"/R2"}, Host({"hp1 10 20"}), std::nullopt, kAttributeLines + Crlf({"0 0 10 20"}),
                 Settings("50", "50", "10", "20")});
     RunIn(dir, {"second", {"/R2"}, Host({"hp1 30 -40"}), Settings("50", "50", "10", "20"),
@@ -345,27 +265,27 @@ TEST_F(E2e, e2e_settings_files)
 // file that cannot be read leaves the run with the object's defaults.
 TEST_F(E2e, e2e_files_that_are_folders)
 {
-    const fs::path settingsFolder = MakeFolder("settings_folder");
+    const fs::path settingsFolder = FolderWithProgram("settings_folder");
     fs::create_directory(settingsFolder / kSettingsName);
-    WriteBytes(settingsFolder / kExchangeName, Host({"hp1 10 20", "hp2 110 20"}));
+    ASSERT_TRUE(WriteBytes(settingsFolder / kExchangeName, Host({"hp1 10 20", "hp2 110 20"})));
     ASSERT_EQ(RunProgram(settingsFolder / kProgramName, {}), 0);
     EXPECT_EQ(ReadBytes(settingsFolder / kExchangeName), kAttributeLines + Crlf({"10 20 110 20"}));
     EXPECT_TRUE(fs::is_directory(settingsFolder / kSettingsName));
-    EXPECT_EQ(Entries(settingsFolder).size(), 3u);
+    EXPECT_EQ(FolderNames(settingsFolder).size(), 3u);
 
-    const fs::path exchangeFolder = MakeFolder("exchange_folder");
+    const fs::path exchangeFolder = FolderWithProgram("exchange_folder");
     fs::create_directory(exchangeFolder / kExchangeName);
     ASSERT_EQ(RunProgram(exchangeFolder / kProgramName, {}), 0);
     EXPECT_TRUE(fs::is_directory(exchangeFolder / kExchangeName));
     EXPECT_EQ(ReadBytes(exchangeFolder / kSettingsName), Settings("50", "50", "0", "0"));
-    EXPECT_EQ(Entries(exchangeFolder).size(), 3u);
+    EXPECT_EQ(FolderNames(exchangeFolder).size(), 3u);
 }
 
 // The program finds its files beside itself, whatever the folder is called
 // and wherever it is started from.
 TEST_F(E2e, e2e_folder_with_japanese_name_and_full_stop)
 {
-    const fs::path dir = MakeFolder(fs::path(u8"作図 ツール v1.2"));
+    const fs::path dir = FolderWithProgram(fs::path(u8"作図 ツール v1.2"));
     RunIn(dir, {"japanese_folder", {"/R2"}, Host({"hp1 10 20"}), kLastAt7, kAttributeLines + Crlf({"7.5 -3 10 20"}),
                 Settings("50", "50", "10", "20")});
 }
