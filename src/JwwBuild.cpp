@@ -167,6 +167,7 @@ void TJGdata::A_Ten(double ax, double ay)
 {
     if (!AllFinite({ax, ay}))
         return;
+    // Points and marks take the point colour.
     AppendStamped(kJwwPoint, EntPnt, EntPntN, TJwwEntPnt{{}, ax, ay}).att.Col = w_PtCol;
 }
 
@@ -174,8 +175,9 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 {
     if (!AllFinite({ax, ay, abai, aang}))
         return;
-    const TJwwEntMark rec{{}, ax, ay, MarkScale(abai), aang, ValidMarkCode(acod)};
-    AppendStamped(kJwwMark, EntMark, EntMarkN, rec).att.Col = w_PtCol;
+    auto& rec =
+        AppendStamped(kJwwMark, EntMark, EntMarkN, TJwwEntMark{{}, ax, ay, MarkScale(abai), aang, ValidMarkCode(acod)});
+    rec.att.Col = w_PtCol;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar)
@@ -200,8 +202,8 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     if (!TextDrawable(ax1, ay1, ax2, ay2, am))
         return;
     // Code, kind, sizes and colour come from StyleText.
-    TJwwEntText& rec = AppendStamped(kJwwText, EntText, EntTextN,
-                                     TJwwEntText{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am});
+    TJwwEntText& rec = AppendStamped(
+        kJwwText, EntText, EntTextN, TJwwEntText{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am});
     StyleText(rec, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
 }
 

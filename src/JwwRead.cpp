@@ -798,14 +798,15 @@ void TJwwReader::Text(int32_t alt)
 
 void TJwwReader::Point(int32_t)
 {
+    // Points and marks take the point colour.
     AddEntity(kJwwPoint, d_.EntPnt, d_.EntPntN, {{}, Float(1), Float(2)}).att.Col = d_.w_PtCol;
     EndEntity();
 }
 
 void TJwwReader::Mark(int32_t)
 {
-    AddEntity(kJwwMark, d_.EntMark, d_.EntMarkN, {{}, Float(1), Float(2), Float(3), Float(4), Int(5)}).att.Col =
-        d_.w_PtCol;
+    auto& e = AddEntity(kJwwMark, d_.EntMark, d_.EntMarkN, {{}, Float(1), Float(2), Float(3), Float(4), Int(5)});
+    e.att.Col = d_.w_PtCol;
     EndEntity();
 }
 
