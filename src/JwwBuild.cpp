@@ -202,8 +202,9 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     if (!TextDrawable(ax1, ay1, ax2, ay2, am))
         return;
     // Code, kind, sizes and colour come from StyleText.
-    TJwwEntText& rec = AppendStamped(
-        kJwwText, EntText, EntTextN, TJwwEntText{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am});
+    TJwwEntText& rec =
+        AppendStamped(kJwwText, EntText, EntTextN,
+                      TJwwEntText{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am});
     StyleText(rec, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
 }
 
