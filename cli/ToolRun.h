@@ -1,4 +1,4 @@
-// What the command-line tools built on the library share: the time of each
+// What the command-line programs built on the library share: the time of each
 // step for --timings.
 #pragma once
 
