@@ -29,12 +29,13 @@ int Usage()
     return 2;
 }
 
+// Names go through the library's path text, which takes any name; bytes
+// that are no text show as U+FFFD.
 void Fail(std::string_view what, const fs::path& p, std::string_view why)
 {
-    const std::u8string name = p.u8string();
+    const std::string name = TextToUtf8(PathToText(p));
     std::fprintf(stderr, "jww-preview: %.*s %.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(name.size()), reinterpret_cast<const char*>(name.data()),
-                 static_cast<int>(why.size()), why.data());
+                 static_cast<int>(name.size()), name.data(), static_cast<int>(why.size()), why.data());
 }
 
 // Reads p into jg; says why not on standard error.
@@ -107,8 +108,8 @@ int main(int argc, char** argv)
         return 1;
     const double read = clock.Lap();
 
-    const jwwpreview::TSource a{before, in.filename().u16string()};
-    const jwwpreview::TSource b{after, second.filename().u16string()};
+    const jwwpreview::TSource a{before, PathToText(in.filename())};
+    const jwwpreview::TSource b{after, PathToText(second.filename())};
     if (!Write(out, a, second.empty() ? nullptr : &b))
         return 1;
     if (timings) {
