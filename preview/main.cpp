@@ -14,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "CommandTexts.h"
 #include "JwwGaibu.h"
 #include "Picture.h"
 #include "SvgOut.h"
@@ -104,8 +105,11 @@ int main(int argc, char** argv)
         return 1;
     // What a tool wrote back is a command file: its texts take two lines.
     TJGdata after;
-    if (!second.empty() && !Read(after, second, TJwwReadParts::Commands))
-        return 1;
+    if (!second.empty()) {
+        if (!Read(after, second, TJwwReadParts::Commands))
+            return 1;
+        jwwpreview::SizeCommandTexts(after, before);
+    }
     const double read = clock.Lap();
 
     const jwwpreview::TSource a{before, PathToText(in.filename())};

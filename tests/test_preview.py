@@ -201,6 +201,20 @@ class TestPicture(Folder):
         drawn = next(g for g in root.iter(SVG + "g") if g.get("class") == "d")
         self.assertEqual([t.get("font-size") for t in drawn.iter(SVG + "text")], ["4", "200", "200"])
 
+    def test_after_texts_take_the_exchange_files_kinds_and_scales(self):
+        # A command file has no kinds or scales of its own: its texts of kind
+        # 1..10 are as large as the exchange file makes them, a text of kind 0
+        # keeps its given size, and the exchange file's kind colour applies.
+        self.put("sel.txt", b"hs 1 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nhch 2 2.5 3 4 5 6 7 8 10 1\r\n"
+                            b"hcc 1 1 5 2 2 3 3 4 4 5\r\n0 0 100 0\r\n")
+        self.put("cmd.txt", b'lg1\r\ncn3\r\nch 10 20 1 0 "\r\nABC\r\nmsg\r\n0 0 10 0\r\ncs 5 1 1 0 "\r\n10\r\n'
+                            b'cn0 2 7 0 1\r\nch 0 0 1 0 "\r\nfree\r\nlg0\r\ncn4\r\nch 0 0 1 0 "\r\nG0\r\n')
+        self.preview("--after", "cmd.txt", "-o", "both.svg", "sel.txt")
+        after = next(g for g in ET.fromstring(self.get("both.svg")).iter(SVG + "g") if g.get("class") == "d after")
+        self.assertEqual([(t.text, t.get("font-size"), t.get("fill")) for t in after.iter(SVG + "text")],
+                         [("ABC", "150", "#c000c0"), ("10", "150", "#c000c0"), ("free", "350", "#00c0c0"),
+                          ("G0", "4", "#000000")])
+
     def test_empty_file_gives_an_empty_picture_that_says_so(self):
         for name, data in (("empty.txt", b""), ("bom.txt", b"\xef\xbb\xbf")):
             with self.subTest(name=name):
