@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "CommandTexts.h"
 #include "JwwGaibu.h"
@@ -76,15 +77,16 @@ int main(int argc, char** argv)
     fs::path in;
     fs::path out;
     fs::path second;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--timings")
+    const std::vector<fs::path> args = ToolArguments(argc, argv);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const fs::path& arg = args[i];
+        if (IsOption(arg, "--timings"))
             timings = true;
-        else if (arg == "-o" && i + 1 < argc)
-            out = argv[++i];
-        else if (arg == "--after" && i + 1 < argc)
-            second = argv[++i];
-        else if (!arg.empty() && arg.front() != '-' && in.empty())
+        else if (IsOption(arg, "-o") && i + 1 < args.size())
+            out = args[++i];
+        else if (IsOption(arg, "--after") && i + 1 < args.size())
+            second = args[++i];
+        else if (!arg.empty() && arg.native().front() != '-' && in.empty())
             in = arg;
         else
             return Usage();

@@ -301,6 +301,17 @@ class TestPicture(Folder):
                 elif first.tag == SVG + "circle" and first.get("class") == "circle":
                     self.assertGreater(float(first.get("r")), 0.2 * width)
 
+    def test_names_beyond_the_ansi_code_page(self):
+        # Japanese, and Hangul that code page 932 cannot spell: on Windows
+        # they reach the program only through the wide command line.
+        for name in ("図面.txt", "図面 한글.txt"):
+            with self.subTest(name=name):
+                self.put(name, b"0 0 1 1\r\n")
+                svg = name.replace(".txt", ".svg")
+                self.preview("--after", name, name)
+                titles = [t.text for t in ET.fromstring(self.get(svg)).iter(SVG + "text") if t.get("class") == "title"]
+                self.assertEqual(titles, [name + ": 1 line", "after: " + name + ": 1 line"])
+
     def test_names_that_are_no_utf8(self):
         if ARGS.runner:
             self.skipTest("a Windows name holds no stray bytes")
