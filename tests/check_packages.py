@@ -76,7 +76,7 @@ def git(*args):
 
 def shipped_sources():
     """The tracked files the library's zip carries as they are."""
-    names = git('ls-files', 'docs', 'examples', ':!:examples/CMakeLists.txt').split()
+    names = git('ls-files', 'docs', 'examples', 'cli', ':!:examples/CMakeLists.txt', ':!:cli/CMakeLists.txt').split()
     return names + ['cmake/mingw-w64-x86_64.cmake']
 
 
