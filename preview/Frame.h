@@ -9,6 +9,9 @@
 
 namespace jwwpreview {
 
+// The page's width in pixels.
+constexpr double kPageWidth = 960.0;
+
 class TFrame {
 public:
     // The frame of the box e, with a margin, widened to the page's width;
@@ -37,8 +40,12 @@ public:
     int unitsExponent = 0;
 
 private:
+    // A drawing coordinate measured from base in units of 2^unitsExponent.
+    double Scaled(double v, double base) const;
+
     bool own_ = true;
-    // In pixels: (v * 2^-unitsExponent - origin) * scale.
+    // In pixels: (Scaled(v, base) - origin) * scale.
+    double bx_ = 0.0, by_ = 0.0;
     double ox_ = 0.0, oy_ = 0.0, scale_ = 1.0;
 };
 

@@ -16,8 +16,7 @@ namespace jwwpreview {
 
 namespace {
 
-// The page in pixels, beside the drawing's frame.
-constexpr double kWidth = 960.0;
+// The lines above and below the drawing, in pixels.
 constexpr double kTitleLine = 20.0;
 constexpr double kFooter = 28.0;
 
@@ -186,7 +185,8 @@ TRoundLength RoundLength(const TFrame& f)
         r.pixels = r.digit * p / units;
         return r;
     }
-    // Units beyond the range of a double: the length in decimal logarithms.
+    // A frame scaled by a power of two: the length from decimal logarithms,
+    // which hold units beyond the range of a double.
     const double lg = std::log10(100.0 * f.unitsMantissa) + f.unitsExponent * std::log10(2.0);
     r.exponent = static_cast<int>(std::floor(lg));
     const double mantissa = std::clamp(std::pow(10.0, lg - r.exponent), 1.0, 10.0);
@@ -237,14 +237,14 @@ void WritePicture(TSvgOut& out, const TSource& before, const TSource* after)
 
     out.SetDecimals(Decimals(f.step));
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").Fix(kWidth, 0).Raw("\" height=\"")
-        .Fix(height, 0).Raw("\" viewBox=\"0 0 ").Fix(kWidth, 0).Raw(" ").Fix(height, 0).Raw("\">\n");
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").Fix(kPageWidth, 0).Raw("\" height=\"")
+        .Fix(height, 0).Raw("\" viewBox=\"0 0 ").Fix(kPageWidth, 0).Raw(" ").Fix(height, 0).Raw("\">\n");
     Style(out, f, a, after != nullptr ? &b : nullptr);
     out.Raw("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
 
     // The title's numbers are pixels, whatever the drawing's decimals.
     const TPalette beforePalette(before.jg);
-    out.Raw("<svg class=\"drawing\" x=\"0\" y=\"").Fix(titles, 0).Raw("\" width=\"").Fix(kWidth, 0)
+    out.Raw("<svg class=\"drawing\" x=\"0\" y=\"").Fix(titles, 0).Raw("\" width=\"").Fix(kPageWidth, 0)
         .Raw("\" height=\"").Fix(f.height, 0).Raw("\" viewBox=\"").Fix(f.vx).Raw(" ").Fix(f.vy).Raw(" ")
         .Fix(f.vw).Raw(" ").Fix(f.vh).Raw("\">\n");
     out.Raw("<g class=\"d\"");

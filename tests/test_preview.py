@@ -278,6 +278,9 @@ class TestPicture(Folder):
             "huge": ["-1.7e308 -1.7e308 1.7e308 1.7e308", "ci 1e308 0 5e307 0 90 0.5 30",
                      "sc 0 0 1e308 0.5 0 0 90 0", "so 0 0 1e308 1 0 0 90 5e307 0"],
             "one far point": ["pt 1e300 -1e300"],
+            # Tiny on one axis, flat and far from the origin on the other.
+            "tiny, far out in x": ["ci -307 1.5e-307 5e-308"],
+            "tiny, far out in y": ["ci 2e-307 1307 5e-308"],
         }
         for name, records in cases.items():
             with self.subTest(case=name):
