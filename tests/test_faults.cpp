@@ -36,6 +36,7 @@
 #endif
 
 #include "FileFixtures.h"
+#include "FileReplace.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "ProcessLimits.h"
@@ -56,7 +57,7 @@ namespace {
 // Writes bytes to path through the library's file replacer (the POSIX cases).
 bool ReplaceFile(const std::u16string& path, std::string_view bytes)
 {
-    jwwgaibu::platform::FileReplacer replacer(path);
+    jwwgaibu::FileReplacer replacer(path);
     return replacer.Write(bytes) && replacer.Commit();
 }
 #endif

@@ -34,6 +34,7 @@
 #endif
 
 #include "FileFixtures.h"
+#include "FileReplace.h"
 #include "Platform.h"
 #include "ProcessLimits.h"
 
@@ -309,7 +310,7 @@ TEST_F(faults_program, read_only_settings_file)
     WriteBytes(probe, "old");
     fs::permissions(probe, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    jwwgaibu::platform::FileReplacer replacer(probe.u16string());
+    jwwgaibu::FileReplacer replacer(probe.u16string());
     const bool replaces = replacer.Write("new") && replacer.Commit();
     const TLeft settings = FileOf(replaces ? kNewSettings : kOldSettings);
     Run({"read_only_settings",
