@@ -5,6 +5,7 @@
 #include "FileReplace.h"
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,10 +83,16 @@ FileReplacer::FileReplacer(const std::u16string& path)
         return;
     }
     target_ = *resolved;
+    const platform::PathStatus old = platform::StatPath(target_);
+    if (old.exists && !old.regular) {
+        // A FIFO, a device or a folder is no file of ours to replace.
+        Fail(TJwwFileError::NotAFile);
+        state_ = State::Failed;
+        return;
+    }
     RemoveLeftovers(target_);
 
-    const platform::PathStatus old = platform::StatPath(target_);
-    const bool exists = old.exists && old.regular;
+    const bool exists = old.exists;
     if (exists && old.links > 1) {
         // A rename would give only this name the new content.
         OpenInPlace();
@@ -143,6 +150,9 @@ void FileReplacer::OpenInPlace()
     TJwwFileError why = platform::OpenForRewrite(target_, file);
     if (why == TJwwFileError::None)
         why = file.Truncate();
+    // Empty on the disk before any new byte: never the old records mixed in.
+    if (why == TJwwFileError::None)
+        why = file.Flush();
     if (why != TJwwFileError::None) {
         Fail(why);
         return;
@@ -161,6 +171,7 @@ void FileReplacer::Discard()
                 file.Truncate();
         }
     }
+    pending_.clear();
     if (file_.IsOpen())
         file_.Close();
     if (!temp_.empty())
@@ -169,10 +180,34 @@ void FileReplacer::Discard()
     state_ = State::Failed;
 }
 
+bool FileReplacer::WritePending()
+{
+    TJwwFileError why = TJwwFileError::None;
+    for (size_t i = 0; i < pending_.size() && why == TJwwFileError::None; ++i)
+        why = file_.Write(pending_[i]);
+    pending_.clear();
+    if (why != TJwwFileError::None) {
+        Fail(why);
+        Discard();
+        return false;
+    }
+    return true;
+}
+
 bool FileReplacer::Write(std::string_view bytes)
 {
     if (state_ != State::Writing)
         return false;
+    if (inPlace_ && holdPending_) {
+        try {
+            pending_.emplace_back(bytes);
+            return true;
+        } catch (const std::bad_alloc&) {
+            holdPending_ = false;
+            if (!WritePending())
+                return false;
+        }
+    }
     const TJwwFileError why = file_.Write(bytes);
     if (why != TJwwFileError::None) {
         Fail(why);
@@ -183,7 +218,7 @@ bool FileReplacer::Write(std::string_view bytes)
 
 bool FileReplacer::Commit()
 {
-    if (state_ != State::Writing)
+    if (state_ != State::Writing || !WritePending())
         return false;
     TJwwFileError why = file_.Flush();
     if (why == TJwwFileError::None) {

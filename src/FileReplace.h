@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FileSystem.h"
 
@@ -13,13 +14,16 @@ namespace jwwgaibu {
 // file beside it ("<name>.<process id>-<n>.tmp", with the old file's
 // permission bits and, where the process may set it, its owner) is renamed
 // over it on Commit, and the rename is made durable where the system allows.
-// A symbolic link is written through to the file it names. Where the folder
-// forbids creating the temporary file, or the file has other names (hard
-// links), the file itself is emptied and rewritten. A replacer that fails,
-// or is destroyed without a successful Commit, removes its temporary file;
-// a file rewritten in place is then left empty, never partial.
-// Temporary files of this pattern beside path whose process is gone (a
-// killed run) are removed first.
+// A symbolic link is written through to the file it names. A path (or the
+// file a link names) where something other than a regular file stands is
+// refused as NotAFile and nothing is touched. Where the folder forbids
+// creating the temporary file, or the file has other names (hard links),
+// the file itself is emptied, made durable so, and rewritten on Commit from
+// the bytes held until then, so that a killed run leaves at most a prefix of
+// the new bytes. A replacer that fails, or is destroyed without a successful
+// Commit, removes its temporary file; a file rewritten in place is then left
+// empty. Temporary files of this pattern beside path whose process is gone
+// (a killed run) are removed first.
 class FileReplacer {
 public:
     explicit FileReplacer(const std::u16string& path);
@@ -42,8 +46,10 @@ private:
     // Keeps the first reason of a failure: what the cleaning up meets later
     // is its consequence.
     void Fail(TJwwFileError why);
-    // Opens the target itself and empties it.
+    // Opens the target itself and empties it durably.
     void OpenInPlace();
+    // Writes the bytes held for a rewrite in place; false when that failed.
+    bool WritePending();
     // Abandons the write: the temporary file is removed; a target written in
     // place is left empty, never partial.
     void Discard();
@@ -54,6 +60,11 @@ private:
     // The target itself is written: the folder forbids creating the
     // temporary file, or the target has more names than this one.
     bool inPlace_ = false;
+    // The bytes of a rewrite in place, held until Commit so that the file
+    // spends as little time as can be neither empty nor whole. A rewrite
+    // that runs out of memory for them writes as it goes.
+    std::vector<std::string> pending_;
+    bool holdPending_ = true;
     State state_ = State::Writing;
     TJwwFileError error_ = TJwwFileError::None;
 };

@@ -298,6 +298,32 @@ int Descriptor(intptr_t handle)
     return static_cast<int>(handle);
 }
 
+// Sets the file-size signal aside while it lives, so that a write beyond the
+// process's file-size limit fails with EFBIG, as a full disk would, instead
+// of ending the process with the file half written. The disposition the
+// program had comes back after.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        saved_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    ~FileSizeSignalIgnored()
+    {
+        if (saved_)
+            ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool saved_ = false;
+};
+
 } // namespace
 
 WritableFile::~WritableFile()
@@ -318,6 +344,7 @@ WritableFile& WritableFile::operator=(WritableFile&& other) noexcept
 
 TJwwFileError WritableFile::Write(std::string_view bytes)
 {
+    const FileSizeSignalIgnored quiet;
     return WriteAll(Descriptor(handle_), bytes) ? TJwwFileError::None : LastWriteError();
 }
 

@@ -313,17 +313,23 @@ PathStatus StatPath(const std::u16string& path)
         return {};
     PathStatus status;
     const DWORD attr = ::GetFileAttributesW(native->c_str());
-    status.exists = attr != INVALID_FILE_ATTRIBUTES;
-    // Opening a folder without backup semantics fails, which is as well.
+    // No access is asked for, so a file another process holds locked is
+    // still seen; a folder cannot be opened without backup semantics.
     Handle old(::CreateFileW(native->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (old.Valid() && ::GetFileInformationByHandle(old.get(), &info)
-        && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        status.exists = true;
+    status.exists = attr != INVALID_FILE_ATTRIBUTES || old.Valid();
+    if (!status.exists || (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)))
+        return status;
+    if (!old.Valid()) {
+        // A plain file we may not open: the write finds out why.
         status.regular = true;
-        status.links = info.nNumberOfLinks;
+        return status;
     }
+    // A device name (NUL, CON, COM1 ...) opens, but not as a file on a disk.
+    BY_HANDLE_FILE_INFORMATION info{};
+    status.regular = ::GetFileType(old.get()) == FILE_TYPE_DISK;
+    if (status.regular && ::GetFileInformationByHandle(old.get(), &info))
+        status.links = info.nNumberOfLinks;
     return status;
 }
 
