@@ -225,10 +225,13 @@ bool FileReplacer::Commit()
         why = file_.Close();
         if (why == TJwwFileError::None && !inPlace_)
             why = platform::RenameOver(temp_, target_);
-        // Replacing a folder may be refused as an access: say what it was.
-        const platform::PathStatus now = why == TJwwFileError::None ? platform::PathStatus{} : platform::StatPath(target_);
-        if (now.exists && !now.regular)
-            why = TJwwFileError::NotAFile;
+        // Something put in the file's place meanwhile may be refused as an
+        // access: say what it was.
+        if (why != TJwwFileError::None) {
+            const platform::PathStatus now = platform::StatPath(target_);
+            if (now.exists && !now.regular)
+                why = TJwwFileError::NotAFile;
+        }
     }
     if (why != TJwwFileError::None) {
         Fail(why);
