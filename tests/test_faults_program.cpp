@@ -129,8 +129,8 @@ int RunProgram(const fs::path& exe, TStart start)
         if (start == TStart::Unprivileged && !testutil::DropToNobody())
             ::_exit(120);
         if (start == TStart::SizeLimit) {
-            // The signal's default would end the program; it must set the
-            // signal aside itself, so that the write fails with EFBIG.
+            // The signal's default would end the program; the write-back
+            // sets it aside, so that the write fails with EFBIG.
             std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{16, 16};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
