@@ -10,9 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -50,6 +48,8 @@ using testutil::FileLock;
 using testutil::kNobody;
 #endif
 using testutil::TempDir;
+using testutil::ReadBytes;
+using testutil::WriteBytes;
 
 namespace {
 
@@ -61,18 +61,6 @@ bool ReplaceFile(const std::u16string& path, std::string_view bytes)
     return replacer.Write(bytes) && replacer.Commit();
 }
 #endif
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
 
 // What the host wrote: its current attributes, two points and a line.
 const std::string kHostInput = "lg0\r\nlyA\r\nlc2\r\nlt1\r\nhp1 10 20\r\nhp2 110 20\r\n0 0 100 50\r\n";

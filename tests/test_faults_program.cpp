@@ -10,9 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,55 +35,18 @@
 #include "FileReplace.h"
 #include "Platform.h"
 #include "ProcessLimits.h"
+#include "ProgramFiles.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
+using testutil::Crlf;
+using testutil::FolderNames;
+using testutil::kProgramName;
+using testutil::ReadBytes;
+using testutil::Settings;
+using testutil::WriteBytes;
 
 namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kProgramName = "m284.exe";
-#else
-constexpr std::string_view kProgramName = "m284";
-#endif
-
-// A path of the build machine; under Wine its file system is drive Z:.
-fs::path HostPath(std::string_view p)
-{
-    std::string s(p);
-#ifdef _WIN32
-    if (!s.empty() && s.front() == '/')
-        s = "Z:" + s;
-#endif
-    return fs::path(s);
-}
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Crlf(std::initializer_list<std::string_view> lines)
-{
-    std::string out;
-    for (std::string_view l : lines) {
-        out += l;
-        out += "\r\n";
-    }
-    return out;
-}
-
-std::string Settings(std::string_view left, std::string_view top, std::string_view x, std::string_view y)
-{
-    return "\xEF\xBB\xBF" + Crlf({left, top, x, y});
-}
 
 const std::string kHostInput = Crlf({"lg0", "lyA", "lc2", "lt1", "hp1 10 20", "hp2 110 20"});
 const std::string kToolOutput = Crlf({"lg0", "lyA", "lc2", "lt1", "10 20 110 20"});
@@ -200,34 +161,12 @@ struct TCase {
     std::function<void()> finish = [] {}; // after the run, before the files are looked at
 };
 
-class faults_program : public ::testing::Test {
+class faults_program : public testutil::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("m284-faults-program-" + std::string(info->name()));
-        Clean();
-        fs::create_directories(root_);
-    }
-    void TearDown() override { Clean(); }
-
-    void Clean()
-    {
-        std::error_code ec;
-        if (!fs::exists(root_, ec))
-            return;
-        for (const auto& e : fs::recursive_directory_iterator(root_, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
-    }
-
     void Run(const TCase& c)
     {
         SCOPED_TRACE(c.name);
-        const fs::path dir = root_ / c.name;
-        fs::create_directories(dir);
-        fs::copy_file(HostPath(M284_PROGRAM), dir / kProgramName);
+        const fs::path dir = FolderWithProgram(c.name);
         c.prepare(dir);
         EXPECT_EQ(RunProgram(dir / kProgramName, c.start), 0);
         c.finish();
@@ -235,20 +174,14 @@ protected:
         EXPECT_EQ(TLeft::At(dir / "JWC_TEMP.TXT"), c.exchange);
         EXPECT_EQ(TLeft::At(dir / "m284.dat"), c.settings);
         // No temporary or partial file is left beside them.
-        Strings names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
         Strings expected{std::string(kProgramName)};
         if (c.exchange != kNothing)
             expected.push_back("JWC_TEMP.TXT");
         if (c.settings != kNothing)
             expected.push_back("m284.dat");
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(names, expected);
+        EXPECT_EQ(FolderNames(dir), expected);
     }
-
-    fs::path root_;
 };
 
 void Place(const fs::path& dir, std::string_view exchange, std::string_view settings)
@@ -440,13 +373,11 @@ TEST_F(faults_program, folder_name_that_is_not_utf8)
 #else
     // Beside it, the folder the name would become with the bad byte
     // replaced: it must stay untouched.
-    const fs::path dir = root_ / "tool\xFF";
+    const fs::path dir = FolderWithProgram("tool\xFF");
     const fs::path sibling = root_ / "tool\xEF\xBF\xBD";
-    for (const fs::path& d : {dir, sibling}) {
-        fs::create_directories(d);
+    fs::create_directories(sibling);
+    for (const fs::path& d : {dir, sibling})
         Place(d, kHostInput, kOldSettings);
-    }
-    fs::copy_file(HostPath(M284_PROGRAM), dir / kProgramName);
     EXPECT_EQ(RunProgram(dir / kProgramName, TStart::Plain), 0);
     EXPECT_EQ(ReadBytes(dir / "JWC_TEMP.TXT"), kToolOutput);
     EXPECT_EQ(ReadBytes(dir / "m284.dat"), kNewSettings);

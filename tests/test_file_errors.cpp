@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,14 +33,9 @@
 namespace fs = std::filesystem;
 using testutil::TempDir;
 using testutil::kSanitized;
+using testutil::WriteBytes;
 
 namespace {
-
-void WriteBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
 
 #ifndef _WIN32
 // The reason fn gives, found in a child process (as nobody when the suite

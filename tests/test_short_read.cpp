@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <span>
 #include <string>
@@ -29,13 +28,9 @@ using testutil::FirstDifference;
 using testutil::NonEntityFields;
 using testutil::TFields;
 using testutil::U;
+using testutil::WriteBytes;
 
 namespace {
-
-void WriteBytes(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The keys of every row, near misses of them, and t0s no key begins with.
 constexpr std::string_view kKeys[] = {

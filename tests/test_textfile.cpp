@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,8 @@
 using jwwgaibu::TextEncoding;
 using testutil::U;
 using testutil::Utf8;
+using testutil::ReadBytes;
+using testutil::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,17 +46,6 @@ std::vector<std::u16string> Us(std::initializer_list<std::string_view> utf8)
     for (auto s : utf8)
         out.push_back(U(s));
     return out;
-}
-
-void WriteBytes(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class TempFolder : public testing::Test {
