@@ -870,30 +870,29 @@ private:
     struct TOverrides {
         int32_t a1, a2, a3, a4, a5, a6, a7, a8;
     };
-    using TReemitter = void (*)(TJGdata& d, int32_t i, const TOverrides& o);
-    // The re-emitter of each kind code, nullptr for blocks and unused codes.
-    static const std::array<TReemitter, 16> kReemitters;
+    // The re-emitters of the kinds, as one visitor (JwwEntities.h).
+    struct TReemitter;
     // Re-emits entry e of the order list by its kind; unknown codes write nothing.
     void S_EntKind(const TJwwEntNo& e, const TOverrides& o);
 
-    // Per-kind re-emitters; i is the index into the kind's list.
-    void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    // Per-kind re-emitters of a record (S_EntLineP: of line i of the list).
+    void S_EntLine(const TJwwEntLine& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
     bool S_EntLineP(int32_t i, int32_t pos, int32_t& crv,
                     int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
-    void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
-    void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
-    void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
-    void S_EntPnt(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
-    void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
-    void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+    void S_EntCircle(const TJwwEntCircle& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntArc(const TJwwEntArc& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntText(const TJwwEntText& rec, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
+    void S_EntPnt(const TJwwEntPnt& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntMark(const TJwwEntMark& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntDim(const TJwwEntDim& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                   int32_t a5, int32_t a6, int32_t a7);
-    void S_EntSld2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
-    void S_EntSld3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSld4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSldC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSldE(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
-    void S_EntSldO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSldG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSld2(const TJwwEntSld2& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
+    void S_EntSld3(const TJwwEntSld3& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSld4(const TJwwEntSld4& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldC(const TJwwEntSldC& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldE(const TJwwEntSldC& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
+    void S_EntSldO(const TJwwEntSldD& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldG(const TJwwEntSldD& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
 
     // Why the last load or save failed (LastFileError).
     TJwwFileError FileErr = TJwwFileError::None;
