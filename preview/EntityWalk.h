@@ -2,15 +2,14 @@
 // its kind: the one walk that the extent, the counts and the drawing share.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "JwwEntities.h"
 #include "JwwGaibu.h"
+#include "JwwGeometry.h"
 
 namespace jwwpreview {
 
@@ -35,10 +34,7 @@ constexpr std::string_view KindName(TKind k)
 // times larger. 1 where the group or its scale is out of range.
 inline double GroupScale(const TJGdata& jg, int32_t lgrp)
 {
-    if (lgrp < 0 || static_cast<size_t>(lgrp) >= jg.LGrpScale.size())
-        return 1.0;
-    const double s = jg.LGrpScale[static_cast<size_t>(lgrp)];
-    return s > 0.0 && s < std::numeric_limits<double>::infinity() ? s : 1.0;
+    return JwwGroupScale(jg, lgrp);
 }
 
 // Calls v(kind, record) for every entity of jg in the order of EntNo; an
