@@ -56,8 +56,8 @@ std::array<TJwwPoint, 4> JwwTextCorners(const TJwwEntText& t, double scale);
 // the part drawn (an arc by its sweep, a sector with its centre); texts by
 // their box at their layer group's scale; dimensions by their line and their
 // text's box; points, marks and blocks by their point (a mark's size is the
-// host's, on screen, a block's contents are not in the file). Empty when e
-// names no record or the record's numbers are not finite.
+// host's, on screen, a block's contents are not in the file). Points that
+// are not finite are left out; empty when e names no record.
 TJwwBox JwwEntityExtent(const TJGdata& jg, const TJwwEntNo& e);
 
 // The box around every entity of the order list; empty without entities.
