@@ -361,9 +361,12 @@ TEST(Transforms, SingleEntityAndPolylinesKept)
     const TJwwBox b = JwwEntityExtent(d, d.Entities()[circle]);
     EXPECT_NEAR(b.y1 - b.y0, 4 * c.cr, 1e-9);
     EXPECT_NEAR(b.x1 - b.x0, 2 * c.cr, 1e-9);
-    for (size_t p = 0; p < d.Entities().size(); ++p)
-        if (before.Entities()[p].yn == kJwwCircle && p != circle)
+    for (size_t p = 0; p < d.Entities().size(); ++p) {
+        if (before.Entities()[p].yn == kJwwCircle && p != circle) {
+            EXPECT_EQ(d.Entities()[p].yn, kJwwCircle);
             EXPECT_EQ(JwwEntityExtent(d, d.Entities()[p]).x0, JwwEntityExtent(before, before.Entities()[p]).x0);
+        }
+    }
 }
 
 TEST(Transforms, ReemittedAndReadBackGiveTheTransformedRecords)
