@@ -15,8 +15,7 @@ int main(int argc, char** argv)
     bool whole = false;
     double margin = 0.0;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "/A" || arg == "/a")
+        if (const std::string_view arg = argv[i]; arg == "/A" || arg == "/a")
             whole = true;
         else
             margin = ToFloat(Utf8ToText(arg));
@@ -27,6 +26,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "jww-frame: %s\n", FileErrorText(jg.LastFileError()));
         return 1;
     }
+    // Nothing selected: the run is not accepted and the host's file stays.
+    if (jg.Entities().empty())
+        return 0;
 
     jg.S_Init();
     jg.S_LGrp(jg.CurLGrp);
@@ -34,8 +36,7 @@ int main(int argc, char** argv)
     jg.S_Col(jg.CurCol, 0);
     jg.S_Ltp(jg.CurLtp, 0);
     jg.S_Wid(jg.CurWid);
-    // A box of no area (a point, a block, a level line) gets one only with
-    // a margin.
+    // A box of no area (a point, a block, a level line) needs a margin.
     const auto frame = [&](const TJwwBox& b) {
         const double x0 = b.x0 - margin, y0 = b.y0 - margin, x1 = b.x1 + margin, y1 = b.y1 + margin;
         if (b.Empty() || x0 == x1 || y0 == y1)
@@ -52,5 +53,9 @@ int main(int argc, char** argv)
     else
         for (const TJwwEntNo& e : jg.Entities())
             frame(JwwEntityExtent(jg, e));
-    return jg.SaveTempFile(file) ? 0 : 1;
+    if (!jg.SaveTempFile(file)) {
+        std::fprintf(stderr, "jww-frame: %s\n", FileErrorText(jg.LastFileError()));
+        return 1;
+    }
+    return 0;
 }

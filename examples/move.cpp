@@ -12,9 +12,14 @@ int main()
 {
     const std::filesystem::path file = ExeFolder() / "JWC_TEMP.TXT";
     TJGdata jg;
-    if (!jg.OpenTempFile(file) || jg.IndicatedPoints().size() < 2) {
-        std::fprintf(stderr, "jww-move: needs a selection and indicated points 1 and 2\n");
+    if (!jg.OpenTempFile(file)) {
+        std::fprintf(stderr, "jww-move: %s\n", FileErrorText(jg.LastFileError()));
         return 1;
+    }
+    // Without the vector the run is not accepted: the host's file stays.
+    if (jg.IndicatedPoints().size() < 2) {
+        std::fprintf(stderr, "jww-move: needs indicated points 1 and 2; nothing moved\n");
+        return 0;
     }
     const TJwwIndPoint& from = jg.IndicatedPoints()[0];
     const TJwwIndPoint& to = jg.IndicatedPoints()[1];
@@ -23,5 +28,9 @@ int main()
     // Every entity with its own attributes (16 and -1 keep them).
     jg.S_Init();
     jg.S_EntAllp(16, 16, -1, -1, -1, -1, -1, 0);
-    return jg.SaveTempFile(file) ? 0 : 1;
+    if (!jg.SaveTempFile(file)) {
+        std::fprintf(stderr, "jww-move: %s\n", FileErrorText(jg.LastFileError()));
+        return 1;
+    }
+    return 0;
 }
