@@ -1,6 +1,5 @@
 // jww-frame: a rectangle around each selected entity, or with /A one around
-// the whole selection, drawn in the host's current attributes.
-//
+// the whole selection, drawn in the host's current attributes:
 //   jww-frame [/A] [MARGIN]      (margin default 0, in the drawing's units)
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +28,6 @@ int main(int argc, char** argv)
     // Nothing selected: the run is not accepted and the host's file stays.
     if (jg.Entities().empty())
         return 0;
-
     jg.S_Init();
     jg.S_LGrp(jg.CurLGrp);
     jg.S_Lay(jg.CurLay);
@@ -38,7 +36,8 @@ int main(int argc, char** argv)
     jg.S_Wid(jg.CurWid);
     // A box of no area (a point, a block, a level line) needs a margin.
     const auto frame = [&](const TJwwBox& b) {
-        const double x0 = b.x0 - margin, y0 = b.y0 - margin, x1 = b.x1 + margin, y1 = b.y1 + margin;
+        const double x0 = b.x0 - margin, y0 = b.y0 - margin;
+        const double x1 = b.x1 + margin, y1 = b.y1 + margin;
         if (b.Empty() || x0 == x1 || y0 == y1)
             return;
         jg.S_PLineReset();
