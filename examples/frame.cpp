@@ -52,9 +52,8 @@ int main(int argc, char** argv)
     else
         for (const TJwwEntNo& e : jg.Entities())
             frame(JwwEntityExtent(jg, e));
-    if (!jg.SaveTempFile(file)) {
-        std::fprintf(stderr, "jww-frame: %s\n", FileErrorText(jg.LastFileError()));
-        return 1;
-    }
-    return 0;
+    if (jg.SaveTempFile(file))
+        return 0;
+    std::fprintf(stderr, "jww-frame: %s\n", FileErrorText(jg.LastFileError()));
+    return 1;
 }
