@@ -362,7 +362,7 @@ public:
         bool again = false;
         JwwVisitEntity(jg_, e, [&](TJwwKind k, auto& rec) {
             named = true;
-            std::vector<bool>& done = done_[k];
+            std::vector<bool>& done = done_[static_cast<size_t>(TJwwKind{k})];
             if (!done.empty()) {
                 again = done[static_cast<size_t>(e.no)];
                 if (again)
