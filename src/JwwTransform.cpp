@@ -345,11 +345,14 @@ public:
         if (circles == 0)
             return;
         arcOf_.assign(jg_.Circles().size(), -1);
+        newIndex_.resize(arcOf_.size());
         // The arcs' list grows as appending would grow it, before anything
         // changes.
         const size_t arcs = jwwgaibu::ValidCount(jg_.EntArc, jg_.EntArcN) + circles;
         if (jg_.EntArc.size() < arcs)
             jg_.EntArc.resize((arcs + 999) / 1000 * 1000);
+        arcPlace_.resize(arcs);
+        arcScratch_.resize(arcs);
     }
 
     TJwwFit At(size_t pos)
@@ -382,9 +385,10 @@ public:
     {
         if (arcOf_.empty())
             return;
-        std::vector<int32_t> newIndex(arcOf_.size(), -1);
+        std::vector<int32_t>& newIndex = newIndex_;
         size_t kept = 0;
         for (size_t i = 0; i < arcOf_.size(); ++i) {
+            newIndex[i] = -1;
             if (arcOf_[i] >= 0)
                 continue;
             newIndex[i] = static_cast<int32_t>(kept);
@@ -401,9 +405,32 @@ public:
             const auto i = static_cast<size_t>(e.no);
             e = arcOf_[i] >= 0 ? TJwwEntNo{kJwwArc, arcOf_[i]} : TJwwEntNo{kJwwCircle, newIndex[i]};
         }
+        ArcsInOrder();
     }
 
 private:
+    // The arcs' list in the order the order list names them, as reading
+    // would have left it; arcs it does not name follow.
+    void ArcsInOrder()
+    {
+        const size_t arcs = jg_.Arcs().size();
+        const auto entries = std::span(jg_.EntNo.data(), jg_.Entities().size());
+        std::fill_n(arcPlace_.begin(), arcs, -1);
+        int32_t next = 0;
+        for (const TJwwEntNo& e : entries)
+            if (e.yn == kJwwArc && e.no >= 0 && static_cast<size_t>(e.no) < arcs && arcPlace_[static_cast<size_t>(e.no)] < 0)
+                arcPlace_[static_cast<size_t>(e.no)] = next++;
+        for (size_t i = 0; i < arcs; ++i)
+            if (arcPlace_[i] < 0)
+                arcPlace_[i] = next++;
+        for (size_t i = 0; i < arcs; ++i)
+            arcScratch_[static_cast<size_t>(arcPlace_[i])] = jg_.EntArc[i];
+        std::copy_n(arcScratch_.begin(), arcs, jg_.EntArc.begin());
+        for (TJwwEntNo& e : entries)
+            if (e.yn == kJwwArc && e.no >= 0 && static_cast<size_t>(e.no) < arcs)
+                e.no = arcPlace_[static_cast<size_t>(e.no)];
+    }
+
     TJwwFit Circle(size_t pos, int32_t no)
     {
         if (no < 0 || static_cast<size_t>(no) >= arcOf_.size())
@@ -423,6 +450,11 @@ private:
     std::array<std::vector<bool>, kJwwEntityListCount> done_;
     // The arc each circle became, -1 for none; empty when none becomes one.
     std::vector<int32_t> arcOf_;
+    // Room for numbering the circles anew and putting the arcs in order,
+    // made before anything changes.
+    std::vector<int32_t> newIndex_;
+    std::vector<int32_t> arcPlace_;
+    std::vector<TJwwEntArc> arcScratch_;
 };
 
 } // namespace

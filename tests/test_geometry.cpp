@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FileFixtures.h"
+#include "Invariants.h"
 #include "JwwEntities.h"
 #include "JwwGaibu.h"
 #include "JwwGeometry.h"
@@ -249,6 +250,8 @@ TEST(Transforms, WhatIsOnlyMovedIsReported)
     size_t arcs = 0;
     JwwVisitEntities(d, [&](TJwwKind k, const auto&) { arcs += k == kJwwArc; });
     EXPECT_EQ(arcs, 6u);
+    // Each list in the order the order list names it, as after reading.
+    EXPECT_EQ(testutil::EntityInvariantFault(d), "");
 
     EXPECT_TRUE(JwwTransformAll(d, TJwwTransform::Move(1, 2)).movedOnly.empty());
     EXPECT_FALSE(JwwTransformAll(d, TJwwTransform::Scale(0, 0, 0)).applied);
@@ -355,12 +358,14 @@ TEST(Transforms, SingleEntityAndPolylinesKept)
     EXPECT_EQ(d.Entities()[circle].yn, kJwwArc);
     EXPECT_EQ(d.EntCircN, before.EntCircN - 1);
     const TJwwEntArc& a = d.Arcs()[static_cast<size_t>(d.Entities()[circle].no)];
+    ASSERT_EQ(d.Circles()[0].cx, before.Circles()[1].cx);
     const TJwwEntCircle& c = before.Circles()[0];
     EXPECT_NEAR(a.cx, c.cx, 1e-12);
     EXPECT_NEAR(a.cy, 2 * c.cy, 1e-12);
     const TJwwBox b = JwwEntityExtent(d, d.Entities()[circle]);
     EXPECT_NEAR(b.y1 - b.y0, 4 * c.cr, 1e-9);
     EXPECT_NEAR(b.x1 - b.x0, 2 * c.cr, 1e-9);
+    EXPECT_EQ(testutil::EntityInvariantFault(d), "");
     for (size_t p = 0; p < d.Entities().size(); ++p) {
         if (before.Entities()[p].yn == kJwwCircle && p != circle) {
             EXPECT_EQ(d.Entities()[p].yn, kJwwCircle);
