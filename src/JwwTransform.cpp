@@ -147,8 +147,8 @@ TEllipseImage EllipseImage(const TJwwTransform& t, double r, double flat, double
             u0 * (180.0 / std::numbers::pi), cross < 0.0};
 }
 
-// The transform of one entity; conversions of circles that become elliptic
-// arcs are left to the caller (Circle returns false for them).
+// The transform of one record in place. A circle under a map that is no
+// similarity never comes here: the pass makes it an arc.
 struct TTransformer {
     const TJGdata& jg;
     const TJwwTransform& t;
