@@ -7,9 +7,8 @@
 //
 // The kind is passed when the callable takes it first; it tells apart the
 // kinds that share a record type ("sc" and "se" solids, TJwwEntSldC; "so" and
-// "sg", TJwwEntSldD). An overload set works too:
-//
-//   struct { void operator()(const TJwwEntLine&); void operator()(const auto&); }
+// "sg", TJwwEntSldD). A class with one operator() per record type works too,
+// or one per kind, taking TJwwKindTag<kJwwSolidE> and the record.
 #pragma once
 
 #include <array>
