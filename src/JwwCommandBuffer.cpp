@@ -1,5 +1,5 @@
 // The command buffer's storage: one text for every line and the end of each.
-#include "JwwGaibu.h"
+#include "JwwCommandBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "ListGrowth.h"
 #include "Platform.h"
 
 TJwwCommandBuffer::TJwwCommandBuffer(const TJwwCommandBuffer& other)
@@ -103,11 +104,7 @@ char16_t* TJwwCommandBuffer::Open(size_t slot, size_t units)
     ends_.resize(kept);
     ends_.resize(slot, static_cast<uint32_t>(start));
     used_ = start;
-    // As a list of texts grows by the rule: to count + 999 at every
-    // thousand-and-first line, or whenever the count outruns it.
-    const size_t count = slot + 1;
-    if (count % 1000 == 1 || count > length_)
-        length_ = count + 999;
+    length_ = jwwgaibu::GrownLength(slot + 1, length_);
     return text_.get() + start;
 }
 

@@ -29,6 +29,8 @@ PROGRAM_FILES = ['LICENSE.txt', 'm284.exe', 'readme.txt']
 LIBRARY_FILES = [
     'LICENSE.txt',
     'bin/jww-preview.exe',
+    'include/jwwgaibu/JwwCommandBuffer.h',
+    'include/jwwgaibu/JwwFileError.h',
     'include/jwwgaibu/JwwGaibu.h',
     'include/jwwgaibu/JwwTool.h',
     'include/jwwgaibu/MyFunc.h',
