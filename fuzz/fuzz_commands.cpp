@@ -161,7 +161,7 @@ void CheckCommands(const TJGdata& d)
 {
     const auto n = std::min(static_cast<size_t>(std::max(d.t_MemN, 0)), d.t_Mem.size());
     for (size_t i = 0; i < n; ++i) {
-        const std::u16string_view line = d.t_Mem[i];
+        const std::u16string_view line = d.CommandLine(static_cast<int32_t>(i));
         Require(line.find_first_of(u"\r\n") == std::u16string::npos, "no line end inside a command");
         if (line == u"INF" || line == u"-INF")
             continue;

@@ -46,6 +46,15 @@ constexpr size_t GrownLength(size_t count, size_t length)
     return count % 1000 == 1 || count > length ? count + 999 : length;
 }
 
+// The storage of a growing text once it must hold needed units (at most
+// limit): doubling, so that appending stays linear, from 4096 units on, and
+// never more than limit, the most its bounds can address.
+constexpr size_t GrownCapacity(size_t needed, size_t capacity, size_t limit)
+{
+    const size_t doubled = capacity > limit / 2 ? limit : capacity * 2;
+    return std::max({needed, doubled, std::min(size_t{4096}, limit)});
+}
+
 // Counts one more element and returns the slot it occupies; new slots are
 // value-initialised, so the elements beyond the count stay zero. A count
 // outside its list is clamped first.

@@ -2,7 +2,12 @@
 // exchange file: its exact bytes, and what a failed write leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <new>
+#include <type_traits>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -20,6 +25,7 @@
 #include "CommandCase.h"
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
+#include "ListGrowth.h"
 #include "TestPeer.h"
 #include "TestUtil.h"
 
@@ -152,6 +158,152 @@ TEST(buffer, copies_and_room_keep_the_lines)
     EXPECT_EQ(d.t_Mem.size(), 1u);
     EXPECT_EQ(d.t_Mem[0], u"0 0 1 2");
     EXPECT_TRUE(d.t_Mem[1].empty());
+}
+
+namespace {
+
+// A caller written for the buffer as a list of strings.
+std::u16string Quoted(const std::u16string& s)
+{
+    return u"[" + s + u"]";
+}
+
+} // namespace
+
+static_assert(std::random_access_iterator<TJwwCommandBuffer::iterator>);
+// Only a buffer that may change gives lines that can be assigned.
+static_assert(std::is_assignable_v<TJwwCommandBuffer::Line, const char16_t*>);
+static_assert(!std::is_assignable_v<decltype(std::declval<const TJwwCommandBuffer&>()[0]), std::u16string_view>);
+
+TEST(buffer, lines_convert_and_compare_as_texts)
+{
+    TJGdata d;
+    for (const char16_t* s : {u"lg0", u"lc1", u"0 0 1 2"})
+        d.SendMem(s);
+    const TJGdata& cd = d;
+
+    EXPECT_EQ(Quoted(d.t_Mem[1]), u"[lc1]");
+    EXPECT_EQ(Quoted(cd.t_Mem[1]), u"[lc1]");
+    const std::u16string copy = cd.t_Mem[2];
+    EXPECT_EQ(copy, u"0 0 1 2");
+    EXPECT_TRUE(cd.t_Mem[0] == u"lg0");
+    EXPECT_TRUE(u"lg0" == cd.t_Mem[0]);
+    EXPECT_TRUE(cd.t_Mem[0] == std::u16string(u"lg0"));
+    EXPECT_TRUE(cd.t_Mem[0] != std::u16string_view(u"lg"));
+    EXPECT_TRUE(cd.t_Mem[1] < cd.t_Mem[0]);
+    EXPECT_TRUE(cd.t_Mem[5] == u"");
+    EXPECT_EQ(cd.t_Mem[2].size(), 7u);
+
+    // The algorithms of a list of strings.
+    EXPECT_EQ(std::count(cd.t_Mem.begin(), cd.t_Mem.end(), u"lc1"), 1);
+    const std::vector<std::u16string> first(cd.t_Mem.begin(), cd.t_Mem.begin() + 2);
+    EXPECT_EQ(first, (std::vector<std::u16string>{u"lg0", u"lc1"}));
+
+    // A line reads the buffer when used, not when made.
+    const auto line = cd.t_Mem[1];
+    d.t_Mem[1] = u"lc2";
+    EXPECT_EQ(std::u16string(line), u"lc2");
+}
+
+TEST(buffer, an_assigned_line_replaces_it_and_the_rest_follow)
+{
+    struct Case {
+        const char* name;
+        size_t line;
+        std::u16string text;
+        Strings expected;
+    };
+    const std::vector<Case> cases = {
+        {"longer", 1, u"lc3 and more", {"lg0", "lc3 and more", "0 0 1 2"}},
+        {"shorter", 0, u"l", {"l", "lc1", "0 0 1 2"}},
+        {"as long", 1, u"lc9", {"lg0", "lc9", "0 0 1 2"}},
+        {"emptied", 1, u"", {"lg0", "", "0 0 1 2"}},
+        {"the last", 2, u"pt 1 1", {"lg0", "lc1", "pt 1 1"}},
+        {"beyond the lines sent", 4, u"x", {"lg0", "lc1", "0 0 1 2", "", "x"}},
+        {"beyond the length", 1000, u"x", {"lg0", "lc1", "0 0 1 2"}},
+        {"grown far", 1, std::u16string(100000, u'a'), {"lg0", std::string(100000, 'a'), "0 0 1 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        for (const char16_t* s : {u"lg0", u"lc1", u"0 0 1 2"})
+            d.SendMem(s);
+        d.t_Mem[c.line] = c.text;
+        EXPECT_EQ(d.t_MemN, 3);
+        EXPECT_EQ(d.t_Mem.size(), 1000u);
+        // Every line of the buffer, the count's and those beyond it.
+        d.t_MemN = static_cast<int32_t>(c.expected.size());
+        EXPECT_EQ(Lines(d), c.expected);
+        std::u16string joined;
+        for (const std::string& l : c.expected)
+            joined += testutil::U(l);
+        EXPECT_EQ(d.t_Mem.Text(), joined);
+        // The next command still goes after the count.
+        d.t_MemN = 3;
+        d.SendMem(u"hq");
+        EXPECT_EQ(Lines(d).back(), "hq");
+    }
+}
+
+TEST(buffer, a_line_assigned_from_the_buffer_itself)
+{
+    TJGdata d;
+    for (const char16_t* s : {u"a", u"bb", u"ccc"})
+        d.SendMem(s);
+    d.t_Mem[0] = d.t_Mem[2];
+    EXPECT_EQ(Lines(d), (Strings{"ccc", "bb", "ccc"}));
+    d.t_Mem[2] = d.CommandLine(1);
+    EXPECT_EQ(Lines(d), (Strings{"ccc", "bb", "bb"}));
+    d.t_Mem[1] = d.t_Mem.Text();
+    EXPECT_EQ(Lines(d), (Strings{"ccc", "cccbbbb", "bb"}));
+
+    TempDir dir;
+    const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+    ASSERT_TRUE(d.SaveTempFile(fn.u16string()));
+    EXPECT_EQ(ReadBytes(fn), "ccc\r\ncccbbbb\r\nbb\r\n");
+}
+
+TEST(buffer, a_line_beyond_the_count_changes_nothing)
+{
+    // The length alone stands for 2^31 - 1 empty lines: no storage behind them.
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    TJGdata d;
+    d.SendMem(u"lg0");
+    d.t_Mem.resize(size_t{1} << 31);
+    d.t_MemN = kMax;
+    const std::vector<std::function<void(TJGdata&)>> sends = {
+        [](TJGdata& g) { g.SendMem(u"C"); },
+        [](TJGdata& g) { g.S_Line(0, 0, 1, 1); },
+        [](TJGdata& g) { g.S_Comment(u"c"); },
+    };
+    for (const auto& send : sends) {
+        EXPECT_THROW(send(d), std::bad_alloc);
+        EXPECT_EQ(d.t_MemN, kMax);
+        EXPECT_EQ(d.t_Mem.size(), size_t{1} << 31);
+        EXPECT_EQ(d.t_Mem.Text(), u"lg0");
+        EXPECT_EQ(d.t_Mem.Ends().size(), 1u);
+    }
+    // Nor can a line be assigned there.
+    EXPECT_THROW(d.t_Mem[size_t{kMax}] = u"C", std::bad_alloc);
+    EXPECT_EQ(d.t_Mem.Ends().size(), 1u);
+}
+
+TEST(buffer, the_text_grows_by_doubling_within_what_the_bounds_address)
+{
+    constexpr size_t kLimit = 0xFFFFFFFF;
+    struct Case {
+        size_t needed, capacity, expected;
+    };
+    const Case cases[] = {
+        {1, 0, 4096},
+        {4097, 4096, 8192},
+        {100000, 4096, 100000},
+        {3000000000, 2500000000, kLimit},   // doubling would pass the bounds
+        {kLimit, kLimit - 1, kLimit},
+        {kLimit, 0, kLimit},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jwwgaibu::GrownCapacity(c.needed, c.capacity, kLimit), c.expected) << c.needed << " " << c.capacity;
 }
 
 TEST(buffer, frame_commands)
