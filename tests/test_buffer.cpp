@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -339,6 +341,97 @@ TEST(buffer, frame_commands)
          },
          {"", " x \""}},
     });
+}
+
+namespace {
+
+// A text as a caller holds it: UTF-16, or UTF-8 as bytes or as char8_t.
+using AnyText = std::variant<std::u16string, std::string_view, std::u8string_view>;
+
+// Each operation that takes a text, with whatever else it needs to write it.
+struct TextOperation {
+    const char* name;
+    std::function<void(TJGdata&, const AnyText&)> call;
+};
+
+template <typename Call>
+std::function<void(TJGdata&, const AnyText&)> WithAnyText(Call call)
+{
+    return [call](TJGdata& d, const AnyText& t) { std::visit([&](const auto& s) { call(d, s); }, t); };
+}
+
+std::vector<TextOperation> TextOperations()
+{
+    return {
+        {"SendMem", WithAnyText([](TJGdata& d, const auto& s) { d.SendMem(s); })},
+        {"S_Comment", WithAnyText([](TJGdata& d, const auto& s) { d.S_Comment(s); })},
+        {"S_Font", WithAnyText([](TJGdata& d, const auto& s) { d.S_Font(s); })},
+        {"S_Text", WithAnyText([](TJGdata& d, const auto& s) { d.S_Text(1, 2, 3, 1, 0, s); })},
+        {"S_Dim", WithAnyText([](TJGdata& d, const auto& s) { d.S_Dim(0, 0, 3, 4, 0, 1, 1, 0, s); })},
+        {"A_Font", WithAnyText([](TJGdata& d, const auto& s) {
+             d.A_Font(s);
+             d.A_Text(0, 0, 0, 1, 0, u"x");
+             d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+         })},
+        {"A_Text", WithAnyText([](TJGdata& d, const auto& s) {
+             d.A_Text(3, 1, 2, 0, 1, s);
+             d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+         })},
+        {"A_Dim", WithAnyText([](TJGdata& d, const auto& s) {
+             d.A_Dim(0, 0, 3, 4, 0, 1, 1, 0, s);
+             d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+         })},
+    };
+}
+
+// The bytes the operation leaves in the exchange file, in either encoding.
+std::string SavedBytes(const TextOperation& op, const AnyText& text, bool utf8File)
+{
+    TJGdata d;
+    d.MojiCode = utf8File;
+    d.S_Init();
+    op.call(d, text);
+    TempDir dir;
+    const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+    EXPECT_TRUE(d.SaveTempFile(fn));
+    EXPECT_GT(d.t_MemN, 0) << "the operation wrote nothing to compare";
+    return ReadBytes(fn);
+}
+
+} // namespace
+
+TEST(buffer, utf8_texts_give_the_bytes_of_their_utf16)
+{
+    const std::vector<std::pair<const char*, std::string>> texts = {
+        {"ascii", "lc3 abc"},
+        {"Japanese", "\xE8\xA6\x8B\xE5\x87\xBA\xE3\x81\x97"},
+        {"beyond the basic plane", "\xF0\x9F\x98\x80 smile"},
+        {"line ends inside", "a\r\nb"},
+        {"ill-formed", "a\xFF" "b\xE3\x81" "c\xC0\xAF" "d\xED\xA0\x80"},
+    };
+    for (const TextOperation& op : TextOperations()) {
+        for (const auto& [what, utf8] : texts) {
+            SCOPED_TRACE(std::string(op.name) + ", " + what);
+            const std::u8string u8(utf8.begin(), utf8.end());
+            for (bool utf8File : {true, false}) {
+                const std::string expected = SavedBytes(op, Utf8ToText(utf8), utf8File);
+                EXPECT_EQ(SavedBytes(op, std::string_view(utf8), utf8File), expected);
+                EXPECT_EQ(SavedBytes(op, std::u8string_view(u8), utf8File), expected);
+            }
+        }
+    }
+    // The conversion is Utf8ToText's: one U+FFFD for each ill-formed sequence.
+    TJGdata d;
+    d.SendMem("a\xFF" "b\xE3\x81" "c");
+    d.SendMem(u8"見出し");
+    EXPECT_EQ(d.t_Mem[0], u"a\uFFFDb\uFFFDc");
+    EXPECT_EQ(d.t_Mem[1], u"見出し");
+
+    // A UTF-8 file name is a path: the same file as its UTF-16 name.
+    TempDir dir;
+    ASSERT_TRUE(d.SaveTempFile(dir.path() / fs::path(u8"見出し.txt")));
+    TJGdata back;
+    EXPECT_TRUE(back.OpenTempFile((dir.path() / "").u16string() + u"見出し.txt"));
 }
 
 TEST(buffer, init_resets_the_suppression_state_only)
