@@ -14,9 +14,10 @@
 //
 // A tool's run: OpenTempFile (ExeFolder() / "JWC_TEMP.TXT"), S_Init, the
 // attribute and shape commands (or S_EntAll after changing what was read, or
-// the A_ builders), SaveTempFile. Texts are UTF-16; Utf8ToText and
-// TextToUtf8 (JwwTool.h) convert. Coordinates, sizes and angles are in the
-// units the host wrote; the library converts none of them.
+// the A_ builders), SaveTempFile. Texts are UTF-16, and every operation that
+// takes a text takes UTF-8 too; Utf8ToText and TextToUtf8 (JwwTool.h)
+// convert. Coordinates, sizes and angles are in the units the host wrote;
+// the library converts none of them.
 #pragma once
 
 #include <array>
@@ -267,7 +268,8 @@ public:
 
     // Appends s to the buffer as the next line (line t_MemN, then t_MemN
     // goes up by one), as it stands: a CR or LF in it would break the line
-    // (the S_ commands write those as blanks). The only way into t_Mem.
+    // (the S_ commands write those as blanks). A line beyond the last the
+    // count can hold fails as memory does (JwwCommandBuffer.h).
     void SendMem(const std::u16string& s);
     // Starts the output: every attribute command's next call writes its
     // line whatever the value (the force flags), the remembered values go
@@ -625,7 +627,7 @@ public:
     // ---- Buffers ----------------------------------------------------------
 
     int32_t t_MemN = 0;                    // the command buffer: lines 0 .. t_MemN - 1
-    TJwwCommandBuffer t_Mem;
+    TJwwCommandBuffer t_Mem;               // t_Mem[i]: line i, assignable (JwwCommandBuffer.h)
     int32_t t_PLineN = 0;                  // the polyline buffer, exactly t_PLineN long
     std::vector<TJwwPLine> t_PLine;
 
@@ -696,8 +698,7 @@ public:
     std::span<std::u16string> LayerNames();       // LayName
     std::span<const std::u16string> LayerNames() const;
 
-    // The command buffer (t_Mem, t_MemN) as texts, read-only: send commands
-    // through SendMem and the S_ operations.
+    // The command buffer (t_Mem, t_MemN) as views of texts, read-only.
     TJwwCommands Commands() const;
     // Command i, 0-based; an empty text for i outside 0 .. t_MemN - 1.
     std::u16string_view CommandLine(int32_t i) const;
