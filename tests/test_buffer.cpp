@@ -265,6 +265,57 @@ TEST(buffer, a_line_assigned_from_the_buffer_itself)
     EXPECT_EQ(ReadBytes(fn), "ccc\r\ncccbbbb\r\nbb\r\n");
 }
 
+TEST(buffer, sends_and_assignments_match_a_list_of_strings)
+{
+    // The model: the lines held, and the length, as a list of strings has them.
+    std::vector<std::u16string> model;
+    size_t length = 0;
+    TJGdata d;
+    std::mt19937 rng(7);
+    const auto randomText = [&rng] {
+        const size_t n = rng() % 8 == 0 ? 3000 + rng() % 5000 : rng() % 40;
+        std::u16string t(n, u'a');
+        for (char16_t& c : t)
+            c = static_cast<char16_t>(u'a' + rng() % 26);
+        return t;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        const unsigned what = rng() % 10;
+        if (what < 4) {
+            const std::u16string t = randomText();
+            const size_t slot = std::min<size_t>(static_cast<size_t>(std::max(d.t_MemN, 0)), length);
+            model.resize(slot);
+            model.push_back(t);
+            length = slot + 1 > length || (slot + 1) % 1000 == 1 ? slot + 1000 : length;
+            d.SendMem(t);
+        } else if (what < 8) {
+            const size_t i = rng() % (length + 20);
+            const std::u16string t = what == 7 && !model.empty() ? model[rng() % model.size()] : randomText();
+            if (what == 7 && !model.empty())
+                d.t_Mem[i] = d.t_Mem[static_cast<size_t>(std::find(model.begin(), model.end(), t) - model.begin())];
+            else
+                d.t_Mem[i] = t;
+            if (i < length) {
+                if (i >= model.size())
+                    model.resize(i + 1);
+                model[i] = t;
+            }
+        } else {
+            d.t_MemN = static_cast<int32_t>(rng() % (model.size() + 3));
+        }
+        ASSERT_EQ(d.t_Mem.size(), length);
+        ASSERT_EQ(d.t_Mem.Ends().size(), model.size());
+        std::u16string joined;
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_TRUE(d.t_Mem[i] == model[i]) << i;
+            joined += model[i];
+        }
+        ASSERT_TRUE(d.t_Mem[model.size()].empty());
+        ASSERT_TRUE(d.t_Mem.Text() == joined);
+    }
+}
+
 TEST(buffer, a_line_beyond_the_count_changes_nothing)
 {
     // The length alone stands for 2^31 - 1 empty lines: no storage behind them.
