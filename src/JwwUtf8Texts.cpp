@@ -2,70 +2,44 @@
 // then the UTF-16 operation of the same name.
 #include "JwwGaibu.h"
 
-namespace {
-
-std::u16string Text(std::string_view s)
+void TJGdata::SendMem(TJwwUtf8Text s)
 {
-    return Utf8ToText(s);
+    SendMem(Utf8ToText(s.Bytes()));
 }
 
-std::u16string Text(std::u8string_view s)
+void TJGdata::S_Comment(TJwwUtf8Text s)
 {
-    // char may alias the bytes of any object.
-    return Utf8ToText(std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
+    S_Comment(Utf8ToText(s.Bytes()));
 }
 
-} // namespace
-
-void TJGdata::SendMem(std::string_view s) { SendMem(Text(s)); }
-void TJGdata::SendMem(std::u8string_view s) { SendMem(Text(s)); }
-void TJGdata::S_Comment(std::string_view s) { S_Comment(Text(s)); }
-void TJGdata::S_Comment(std::u8string_view s) { S_Comment(Text(s)); }
-void TJGdata::S_Font(std::string_view fnt) { S_Font(Text(fnt)); }
-void TJGdata::S_Font(std::u8string_view fnt) { S_Font(Text(fnt)); }
-void TJGdata::A_Font(std::string_view fnt) { A_Font(Text(fnt)); }
-void TJGdata::A_Font(std::u8string_view fnt) { A_Font(Text(fnt)); }
-
-void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, std::string_view m)
+void TJGdata::S_Font(TJwwUtf8Text fnt)
 {
-    S_Text(no, x1, y1, x2, y2, Text(m));
+    S_Font(Utf8ToText(fnt.Bytes()));
 }
 
-void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, std::u8string_view m)
+void TJGdata::A_Font(TJwwUtf8Text fnt)
 {
-    S_Text(no, x1, y1, x2, y2, Text(m));
+    A_Font(Utf8ToText(fnt.Bytes()));
 }
 
-void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::string_view am)
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, TJwwUtf8Text m)
 {
-    A_Text(ano, ax1, ay1, ax2, ay2, Text(am));
+    S_Text(no, x1, y1, x2, y2, Utf8ToText(m.Bytes()));
 }
 
-void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u8string_view am)
+void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, TJwwUtf8Text am)
 {
-    A_Text(ano, ax1, ay1, ax2, ay2, Text(am));
+    A_Text(ano, ax1, ay1, ax2, ay2, Utf8ToText(am.Bytes()));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
-                    double tx1, double ty1, double tx2, double ty2, std::string_view m)
+                    double tx1, double ty1, double tx2, double ty2, TJwwUtf8Text m)
 {
-    S_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, Text(m));
-}
-
-void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
-                    double tx1, double ty1, double tx2, double ty2, std::u8string_view m)
-{
-    S_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, Text(m));
+    S_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, Utf8ToText(m.Bytes()));
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
-                    double tx1, double ty1, double tx2, double ty2, std::string_view m)
+                    double tx1, double ty1, double tx2, double ty2, TJwwUtf8Text m)
 {
-    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, Text(m));
-}
-
-void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
-                    double tx1, double ty1, double tx2, double ty2, std::u8string_view m)
-{
-    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, Text(m));
+    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, Utf8ToText(m.Bytes()));
 }

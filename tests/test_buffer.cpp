@@ -475,8 +475,12 @@ TEST(buffer, utf8_texts_give_the_bytes_of_their_utf16)
     TJGdata d;
     d.SendMem("a\xFF" "b\xE3\x81" "c");
     d.SendMem(u8"見出し");
+    d.SendMem(std::string("lc1"));
+    d.SendMem(std::u8string(u8"lc2"));
     EXPECT_EQ(d.t_Mem[0], u"a\uFFFDb\uFFFDc");
     EXPECT_EQ(d.t_Mem[1], u"見出し");
+    EXPECT_EQ(d.t_Mem[2], u"lc1");
+    EXPECT_EQ(d.t_Mem[3], u"lc2");
 
     // A UTF-8 file name is a path: the same file as its UTF-16 name.
     TempDir dir;

@@ -528,32 +528,23 @@ public:
 
     // ---- UTF-8 texts -------------------------------------------------------
     // Each operation that takes a text takes it in UTF-8 too, as a
-    // std::string_view or a std::u8string_view: the text is converted as
-    // Utf8ToText converts it (each ill-formed sequence becomes one U+FFFD),
-    // and the UTF-16 operation of the same name does the rest. File names in
-    // UTF-8 go to the path overloads as std::filesystem::path(u8"...") or a
-    // std::u8string, which the standard reads as UTF-8 on every system.
+    // std::string_view or a std::u8string_view (TJwwUtf8Text, JwwTool.h):
+    // the text is converted as Utf8ToText converts it (each ill-formed
+    // sequence becomes one U+FFFD), and the UTF-16 operation of the same name
+    // does the rest. File names in UTF-8 go to the path overloads as
+    // std::filesystem::path(u8"...") or a std::u8string, which the standard
+    // reads as UTF-8 on every system.
 
-    void SendMem(std::string_view s);
-    void SendMem(std::u8string_view s);
-    void S_Comment(std::string_view s);
-    void S_Comment(std::u8string_view s);
-    void S_Font(std::string_view fnt);
-    void S_Font(std::u8string_view fnt);
-    void S_Text(int32_t no, double x1, double y1, double x2, double y2, std::string_view m);
-    void S_Text(int32_t no, double x1, double y1, double x2, double y2, std::u8string_view m);
+    void SendMem(TJwwUtf8Text s);
+    void S_Comment(TJwwUtf8Text s);
+    void S_Font(TJwwUtf8Text fnt);
+    void S_Text(int32_t no, double x1, double y1, double x2, double y2, TJwwUtf8Text m);
     void S_Dim(double lx1, double ly1, double lx2, double ly2,
-               double tx1, double ty1, double tx2, double ty2, std::string_view m);
-    void S_Dim(double lx1, double ly1, double lx2, double ly2,
-               double tx1, double ty1, double tx2, double ty2, std::u8string_view m);
-    void A_Font(std::string_view fnt);
-    void A_Font(std::u8string_view fnt);
-    void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::string_view am);
-    void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, std::u8string_view am);
+               double tx1, double ty1, double tx2, double ty2, TJwwUtf8Text m);
+    void A_Font(TJwwUtf8Text fnt);
+    void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, TJwwUtf8Text am);
     void A_Dim(double lx1, double ly1, double lx2, double ly2,
-               double tx1, double ty1, double tx2, double ty2, std::string_view m);
-    void A_Dim(double lx1, double ly1, double lx2, double ly2,
-               double tx1, double ty1, double tx2, double ty2, std::u8string_view m);
+               double tx1, double ty1, double tx2, double ty2, TJwwUtf8Text m);
 
     // ---- What the reader takes from the exchange file ---------------------
 

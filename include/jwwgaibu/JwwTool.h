@@ -19,6 +19,26 @@ std::u16string Utf8ToText(std::string_view s);
 // UTF-8 of a UTF-16 text; an unpaired surrogate becomes U+FFFD (EF BF BD).
 std::string TextToUtf8(std::u16string_view s);
 
+// A UTF-8 text handed to an operation of TJGdata, made from bytes
+// (std::string_view, std::string, "...") or from char8_t (std::u8string_view,
+// std::u8string, u8"..."); a view, so the text must outlive the call. A null
+// pointer is an empty text.
+class TJwwUtf8Text {
+public:
+    TJwwUtf8Text(std::string_view s) : bytes_(s) {}
+    TJwwUtf8Text(const std::string& s) : bytes_(s) {}
+    TJwwUtf8Text(const char* s) : bytes_(s != nullptr ? std::string_view(s) : std::string_view()) {}
+    // char may alias the bytes of any object.
+    TJwwUtf8Text(std::u8string_view s) : bytes_(reinterpret_cast<const char*>(s.data()), s.size()) {}
+    TJwwUtf8Text(const std::u8string& s) : TJwwUtf8Text(std::u8string_view(s)) {}
+    TJwwUtf8Text(const char8_t* s) : TJwwUtf8Text(s != nullptr ? std::u8string_view(s) : std::u8string_view()) {}
+    // The text's bytes.
+    std::string_view Bytes() const { return bytes_; }
+
+private:
+    std::string_view bytes_;
+};
+
 // The path as the UTF-16 text the library's file functions take. On POSIX
 // every byte survives: a byte that is no part of valid UTF-8 travels as
 // U+DC80 + byte and names the same file again.
