@@ -1,16 +1,10 @@
 // Construction, defaults and the order list of the exchange object.
 #include "JwwGaibu.h"
 
+#include "DefaultFont.h"
 #include "ListGrowth.h"
 
 using jwwgaibu::AppendSlot;
-
-namespace {
-
-// The font the host assumes when no "cn$" record names another.
-const std::u16string kDefaultFont = u"<ＭＳ ゴシック>";
-
-} // namespace
 
 TJGdata::TJGdata()
 {
@@ -132,7 +126,7 @@ void TJGdata::ResetWorkAttr()
     w_MjsD = 0.0;
     w_MjsC = 1;
     w_Mbs = 0;
-    w_Font = kDefaultFont;
+    w_Font = jwwgaibu::kDefaultFont;
     w_PtCol = 1;
     w_SlCol = 0;
 }
