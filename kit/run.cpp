@@ -271,15 +271,25 @@ std::string Describe(const TJGdata& d, const TOptions& o)
     return s;
 }
 
-// The printed lines of a file, each after a bar.
+// The printed lines of a file, each after a bar. Wine's processes say so
+// when the virtual display closes under them: noise, left out.
 void Show(const std::string& title, const fs::path& p)
 {
     std::string bytes;
-    if (!ReadBytes(p, bytes) || bytes.empty())
+    if (!ReadBytes(p, bytes))
+        return;
+    std::vector<std::string> lines;
+    for (std::string line : Words(bytes, '\n')) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        if (!(line.starts_with("X connection to ") && line.find(" broken") != std::string::npos))
+            lines.push_back(line);
+    }
+    if (lines.empty())
         return;
     Say(title + ":");
-    for (const std::string& line : Words(bytes, '\n'))
-        std::printf("| %s\n", line.substr(0, line.size() - (line.ends_with('\r') ? 1 : 0)).c_str());
+    for (const std::string& line : lines)
+        std::printf("| %s\n", line.c_str());
 }
 
 // The command file's lines, numbered, as UTF-8.
@@ -359,6 +369,10 @@ int main(int argc, char** argv)
             scratch = fs::temp_directory_path(ec) / ("jww-run-" + std::to_string(random()));
         while (fs::exists(scratch, ec));
     }
+    // The tool starts elsewhere: every name it is given must be whole.
+    scratch = fs::absolute(scratch, ec);
+    if (!o.svg.empty())
+        o.svg = fs::absolute(o.svg, ec);
     const fs::path toolDir = scratch / "tool";
     const fs::path startDir = scratch / "current";
     fs::create_directories(toolDir, ec);
@@ -447,6 +461,19 @@ int main(int argc, char** argv)
                        {"WINEPREFIX", prefix && *prefix ? prefix
                                                         : std::string(tmp && *tmp ? tmp : "/tmp") + "/m284-wineprefix-"
                                                               + std::to_string(::getuid())}};
+        // A Wine server still up from a run without a display would keep a
+        // GUI program from the virtual one: let it end first.
+        const std::string server = FindInPath("wineserver");
+        if (gui && !server.empty()) {
+            kit::TSpawnRequest wait = request;
+            wait.argv = {server, "-w"};
+            wait.folder = startDir;
+            wait.out = scratch / "wineserver.txt";
+            wait.err = wait.out;
+            wait.timeoutSeconds = 30;
+            kit::SpawnAndWait(wait);
+            fs::remove(wait.out, ec);
+        }
         how = std::string("under Wine") + (gui ? (xvfb.empty() ? ", GUI without a virtual display" : ", GUI on a virtual display") : "");
 #endif
     } else {
