@@ -28,8 +28,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM_FILES = ['LICENSE.txt', 'm284.exe', 'readme.txt']
 LIBRARY_FILES = [
     'LICENSE.txt',
+    'bin/jww-check.exe',
     'bin/jww-preview.exe',
+    'bin/jww-run.exe',
+    'include/jwwgaibu/JwwCheck.h',
     'include/jwwgaibu/JwwGaibu.h',
+    'include/jwwgaibu/JwwHostFile.h',
     'include/jwwgaibu/JwwTool.h',
     'include/jwwgaibu/MyFunc.h',
     'lib/cmake/jwwgaibu/jwwgaibuConfig.cmake',
