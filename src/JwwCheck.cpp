@@ -620,6 +620,7 @@ TJwwCheckResult CheckCommandBytes(std::string_view bytes)
             r.faults.push_back({no, fault});
         if (!decodeFault.empty())
             r.faults.push_back({no, decodeFault});
+        r.text.push_back(TextToUtf8(line));
         checker.Line(no, line);
     }
     checker.End();

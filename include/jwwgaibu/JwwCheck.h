@@ -58,6 +58,8 @@ struct TJwwCheckResult {
     std::array<size_t, kJwwCommandKinds> kinds{};
     // Every distinct attribute line, in the order first written ("lg2", "lc5").
     std::vector<std::string> attributes;
+    // Every line as UTF-8, as the host decodes it.
+    std::vector<std::string> text;
     // The faults, in line order.
     std::vector<TJwwCheckFault> faults;
 
