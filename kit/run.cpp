@@ -222,7 +222,7 @@ bool IsGuiProgram(const fs::path& exe)
     if (!ReadBytes(exe, b) || b.size() < 0x40)
         return false;
     const auto at = [&b](size_t i) { return static_cast<unsigned char>(b[i]); };
-    const size_t pe = at(0x3C) | at(0x3D) << 8 | at(0x3E) << 16;
+    const size_t pe = size_t{at(0x3C)} | size_t{at(0x3D)} << 8 | size_t{at(0x3E)} << 16;
     return pe + 0x5E <= b.size() && b.compare(pe, 4, std::string("PE\0\0", 4)) == 0 && at(pe + 0x5C) == 2;
 }
 

@@ -3,7 +3,7 @@
 // of beside itself), nosave (writes nothing back), malformed (writes a line
 // the host cannot read), delete (leaves no file).
 #include <chrono>
-#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -27,7 +27,8 @@ int main(int argc, char** argv)
 #ifdef _WIN32
         RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
 #else
-        std::raise(SIGSEGV);
+        // The sanitizers take SIGSEGV and exit; SIGABRT they let through.
+        std::abort();
 #endif
     } else if (how == "hang") {
         std::this_thread::sleep_for(std::chrono::hours(1));
