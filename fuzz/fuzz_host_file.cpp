@@ -17,22 +17,6 @@
 
 using fuzzcheck::Require;
 
-namespace {
-
-// Every field but the reader's working state, which the records leave
-// behind differently, and the encoding.
-testutil::TFields DrawingFields(TJGdata& d)
-{
-    testutil::TFields out;
-    for (auto& f : testutil::NonEntityFields(d))
-        if (!f.first.starts_with("w_") && f.first != "MojiCode")
-            out.push_back(f);
-    out.emplace_back("entities", testutil::EntityFields(d));
-    return out;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::error_code ec;
@@ -61,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TJGdata back;
     Require(back.OpenTempFile(path), "the written file is read");
     std::filesystem::remove(path, ec);
-    const std::string differs = testutil::FirstDifference(DrawingFields(put), DrawingFields(back));
+    const std::string differs = testutil::FirstDifference(testutil::DrawingFields(put), testutil::DrawingFields(back));
     if (!differs.empty())
         std::fprintf(stderr, "differs: %s\n", differs.c_str());
     Require(differs.empty(), "the drawing reads back as written");

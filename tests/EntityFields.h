@@ -1,5 +1,5 @@
 // Every field of every entity as one text, doubles by their bits, so that
-// two drawings compare entity for entity. Free of GoogleTest, so that fuzz
+// two drawings compare field for field. Free of GoogleTest, so that fuzz
 // targets can use it too.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
+#include "ReadFields.h"
 #include "TestUtil.h"
 
 namespace testutil {
@@ -64,6 +65,18 @@ inline std::string EntityFields(const TJGdata& d)
     for (const auto& s : d.SolidsO()) t << s.att << s.Color << s.cx << s.cy << s.cr << s.he << s.ka << s.sa << s.da << s.ri;
     for (const auto& s : d.SolidsG()) t << s.att << s.Color << s.cx << s.cy << s.cr << s.he << s.ka << s.sa << s.da << s.ri;
     return t.Take();
+}
+
+// Every field a read fills, entities included, without the reader's working
+// state (which records leave behind differently) and the encoding.
+inline TFields DrawingFields(TJGdata& d)
+{
+    TFields out;
+    for (auto& f : NonEntityFields(d))
+        if (!f.first.starts_with("w_") && f.first != "MojiCode")
+            out.push_back(f);
+    out.emplace_back("entities", EntityFields(d));
+    return out;
 }
 
 } // namespace testutil

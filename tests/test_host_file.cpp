@@ -15,15 +15,6 @@
 
 namespace {
 
-// The fields a read fills, without the reader's working state.
-testutil::TFields DrawingFields(TJGdata& d)
-{
-    testutil::TFields out;
-    for (auto& f : testutil::NonEntityFields(d))
-        if (!f.first.starts_with("w_") && f.first != "MojiCode")
-            out.push_back(f);
-    return out;
-}
 
 // Drawings of every kind, as a read could give them.
 class TDrawingMaker {
@@ -242,11 +233,8 @@ TEST(host_file, reads_back_as_written)
         TJGdata back;
         ASSERT_TRUE(back.OpenTempFile(path));
         EXPECT_EQ(back.MojiCode, utf8);
-        const std::string differs = testutil::FirstDifference(DrawingFields(put), DrawingFields(back));
-        EXPECT_EQ(differs, "") << "seed " << seed;
-        EXPECT_EQ(testutil::EntityFields(back), testutil::EntityFields(put)) << "seed " << seed;
-        if (!differs.empty() || testutil::EntityFields(back) != testutil::EntityFields(put))
-            break;
+        const std::string differs = testutil::FirstDifference(testutil::DrawingFields(put), testutil::DrawingFields(back));
+        ASSERT_EQ(differs, "") << "seed " << seed;
     }
 }
 
