@@ -521,7 +521,8 @@ int main(int argc, char** argv)
                 commands += '\r';
             commands += printed[k];
         }
-        if (!commands.empty() && !WriteBytes(exchange, commands))
+        // Redirected, the file is replaced whatever the script printed.
+        if (!WriteBytes(exchange, commands))
             return Fail("cannot write what the script printed into " + exchange.string());
     }
 
