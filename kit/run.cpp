@@ -52,7 +52,7 @@ const char* const kUsage =
     "started from another folder, and names what it left.\n"
     "  --file FILE          the exchange file to hand over (else one is built:)\n"
     "  --points \"x,y x,y\"   the indicated points 1, 2, ...\n"
-    "  --select FILE        the selected entities: those of FILE\n"
+    "  --select FILE        the selected entities (and the settings) of FILE\n"
     "  --current LIST       current attributes, e.g. lg2,ly3,lc5,lt1,lw3,cn3\n"
     "  --utf8               build the file in UTF-8 with byte-order mark (else code page 932)\n"
     "  --with FILE          copy FILE beside the tool too (repeatable)\n"
@@ -179,32 +179,6 @@ bool SetCurrent(TJGdata& d, std::string_view list)
             return false;
     }
     return true;
-}
-
-// The entities of from, in place of those of to.
-void TakeEntities(TJGdata& to, TJGdata& from)
-{
-    to.EntN = from.EntN, to.EntNo = std::move(from.EntNo);
-    to.EntLineN = from.EntLineN, to.EntLine = std::move(from.EntLine);
-    to.EntCircN = from.EntCircN, to.EntCirc = std::move(from.EntCirc);
-    to.EntArcN = from.EntArcN, to.EntArc = std::move(from.EntArc);
-    to.EntTextN = from.EntTextN, to.EntText = std::move(from.EntText);
-    to.EntPntN = from.EntPntN, to.EntPnt = std::move(from.EntPnt);
-    to.EntMarkN = from.EntMarkN, to.EntMark = std::move(from.EntMark);
-    to.EntDimN = from.EntDimN, to.EntDim = std::move(from.EntDim);
-    to.EntBlkN = from.EntBlkN, to.EntBlk = std::move(from.EntBlk);
-    to.EntSld2N = from.EntSld2N, to.EntSld2 = std::move(from.EntSld2);
-    to.EntSld3N = from.EntSld3N, to.EntSld3 = std::move(from.EntSld3);
-    to.EntSld4N = from.EntSld4N, to.EntSld4 = std::move(from.EntSld4);
-    to.EntSldCN = from.EntSldCN, to.EntSldC = std::move(from.EntSldC);
-    to.EntSldEN = from.EntSldEN, to.EntSldE = std::move(from.EntSldE);
-    to.EntSldON = from.EntSldON, to.EntSldO = std::move(from.EntSldO);
-    to.EntSldGN = from.EntSldGN, to.EntSldG = std::move(from.EntSldG);
-    // Texts and widths as they were read need the same table and width flag.
-    to.Mojisyu = from.Mojisyu;
-    to.WidF = to.WidF || from.WidF;
-    if (to.CurFont.empty())
-        to.CurFont = from.CurFont;
 }
 
 #ifndef _WIN32
@@ -398,16 +372,16 @@ int main(int argc, char** argv)
         Say("exchange file: " + o.file.string());
     } else {
         TJGdata d;
+        // The selection of another file comes with its settings, which the
+        // texts and widths read from it go by; its points give way to ours.
+        if (!o.select.empty() && !d.OpenTempFile(o.select))
+            return Fail("cannot read " + o.select.string() + ": " + FileErrorText(d.LastFileError()));
+        d.IPoints.assign(d.IPoints.size(), TJwwIndPoint{});
+        d.IPointN = 0;
         if (!SetPoints(d, o.points))
             return Fail("--points takes \"x,y x,y ...\" (at most 99 points)");
         if (!SetCurrent(d, o.current))
             return Fail("--current takes items like lg2,ly3,lc5,lt1,lw3,cn3");
-        if (!o.select.empty()) {
-            TJGdata from;
-            if (!from.OpenTempFile(o.select))
-                return Fail("cannot read " + o.select.string() + ": " + FileErrorText(from.LastFileError()));
-            TakeEntities(d, from);
-        }
         const fs::path built = scratch / "built.txt";
         if (!WriteHostFile(d, built, o.utf8 ? TJwwHostEncoding::Utf8Bom : TJwwHostEncoding::CodePage932))
             return Fail("cannot write the exchange file");

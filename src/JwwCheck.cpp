@@ -624,8 +624,12 @@ TJwwCheckResult CheckCommandBytes(std::string_view bytes)
         checker.Line(no, line);
     }
     checker.End();
-    if (r.hq && no > 1)
+    if (r.hq && no > 1) {
+        // Commands after it, or hq after commands (a fault of its own line).
+        if (r.text.front() == "hq")
+            r.faults.push_back({1, "hq stands alone, as the whole file"});
         r.hq = false;
+    }
     std::stable_sort(r.faults.begin(), r.faults.end(),
                      [](const TJwwCheckFault& a, const TJwwCheckFault& b) { return a.line < b.line; });
     return r;

@@ -128,6 +128,7 @@ TEST(check, faults_name_their_line)
         {File({"lg2", "ch 0 0 1 0 \"", "\x82\xA0\x80"}), 3, "code page 932"},
         {"\xEF\xBB\xBF" + File({"lg2", "ch 0 0 1 0 \"", "\xE9\x80"}), 3, "UTF-8"},
         {File({"lg2", "hq"}), 2, "hq"},
+        {File({"hq", "lg2"}), 1, "hq"},
         {File({"lg10"}), 1, "hexadecimal"},
         {File({"lg2", "lyG"}), 2, "hexadecimal"},
         {File({"lg2 1"}), 1, "no value"},
