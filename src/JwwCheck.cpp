@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <unordered_set>
 
 #include "Cp932Table.h"
 #include "NumberText.h"
@@ -125,7 +126,7 @@ private:
     {
         Count(TJwwCommandKind::Attribute);
         std::string a = Narrow(line);
-        if (std::find(r_.attributes.begin(), r_.attributes.end(), a) == r_.attributes.end())
+        if (seen_.insert(a).second)
             r_.attributes.push_back(std::move(a));
     }
     std::string Key() const { return "\"" + Narrow(t_.View(0)) + "\""; }
@@ -144,6 +145,7 @@ private:
     void BreakPolyline();
 
     TJwwCheckResult& r_;
+    std::unordered_set<std::string> seen_; // the attribute lines listed so far
     TTokenizer t_;
     size_t no_ = 0;
     TExpect expect_ = TExpect::Command;
@@ -677,8 +679,12 @@ std::string CheckSummary(const TJwwCheckResult& r)
     const size_t attributes = r.kinds[static_cast<size_t>(TJwwCommandKind::Attribute)];
     if (attributes > 0) {
         s += "; " + std::to_string(attributes) + " " + CommandKindName(TJwwCommandKind::Attribute, attributes) + " (";
-        for (size_t i = 0; i < r.attributes.size(); ++i)
+        // A long file sets hundreds: the first few say enough.
+        constexpr size_t kShown = 16;
+        for (size_t i = 0; i < r.attributes.size() && i < kShown; ++i)
             s += (i ? " " : "") + r.attributes[i];
+        if (r.attributes.size() > kShown)
+            s += " and " + std::to_string(r.attributes.size() - kShown) + " more";
         s += ")";
     }
     const size_t shapes = r.Shapes();

@@ -80,5 +80,6 @@ TJwwCheckResult CheckCommandBytes(std::string_view bytes);
 TJwwCheckResult CheckCommandFile(const std::filesystem::path& path);
 
 // The summary in one line: "6 commands: 1 line, 1 circle; 5 attribute lines
-// (lg2 ly3 lc5 lt1 lw3); 2 shapes", or "hq: accepted, nothing to draw".
+// (lg2 ly3 lc5 lt1 lw3); 2 shapes" (the first 16 distinct attribute lines,
+// then how many more), or "hq: accepted, nothing to draw".
 std::string CheckSummary(const TJwwCheckResult& r);
