@@ -350,6 +350,9 @@ int main(int argc, char** argv)
     const fs::path toolDir = scratch / "tool";
     const fs::path startDir = scratch / "current";
     fs::create_directories(toolDir, ec);
+    // Empty, so that what the tool writes there shows (a kept folder keeps
+    // the tool's own folder, and what a tool left there, from run to run).
+    fs::remove_all(startDir, ec);
     fs::create_directories(startDir, ec);
     if (ec)
         return Fail("cannot make the scratch folder " + scratch.string() + ": " + ec.message());
@@ -458,6 +461,8 @@ int main(int argc, char** argv)
     std::string shown;
     for (const std::string& a : o.args)
         shown += " " + a;
+    if (!o.keep.empty())
+        Say("scratch folder, kept: " + scratch.string());
     Say("running " + o.tool.filename().string() + shown + " (" + how + ") from " + startDir.string());
     const kit::TSpawnResult run = kit::SpawnAndWait(request);
     if (!run.started)
