@@ -5,8 +5,8 @@
   LICENSE.txt, the texts in code page 932 with CR LF; the m284.exe unpacked
   from it runs the example exchange file under Wine and writes the same bytes
   as the built one;
-- the library's zip: the files below plus the docs and the example tools as
-  tracked, its CMake package of the project's version, no relative link of
+- the library's zip: the files below plus the docs, the example tools and
+  the header they share (cli/) as tracked, its CMake package of the project's version, no relative link of
   its Markdown that leads nowhere in it, and example tools built from the
   unpacked zip alone by the recipes of docs/writing-tools.md (CMake with the
   shipped toolchain file; a compiler line with pkg-config) that stand alone
@@ -80,7 +80,7 @@ def git(*args):
 
 def shipped_sources():
     """The tracked files the library's zip carries as they are."""
-    names = git('ls-files', 'docs', 'examples', ':!:examples/CMakeLists.txt').split()
+    names = git('ls-files', 'docs', 'examples', 'cli', ':!:examples/CMakeLists.txt', ':!:cli/CMakeLists.txt').split()
     return names + ['cmake/mingw-w64-x86_64.cmake']
 
 

@@ -426,7 +426,9 @@ public:
     // the ANSI code page (a character it lacks becomes "?"). On failure the
     // file at fn is deleted, whatever it held, so that no partly written file
     // can remain. Returns true when written; the buffer stays as it is
-    // either way.
+    // either way. What is not a regular file (a FIFO, a device, a folder,
+    // also where a link at fn leads) is refused with NotAFile and left
+    // untouched.
     bool SaveTempFile(const std::u16string& fn);
     // The same for a path, and for a UTF-16 literal.
     bool SaveTempFile(const std::filesystem::path& fn);
