@@ -8,9 +8,7 @@
 // file it leaves is named: not accepted, hq, no file, or a command file,
 // which is checked line by line. See Usage for the options and the exit
 // statuses.
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,14 +20,11 @@
 
 #include "JwwCheck.h"
 #include "JwwGaibu.h"
+#include "HostOptions.h"
 #include "JwwHostFile.h"
 #include "KitReport.h"
-#include "MyFunc.h"
 #include "Spawn.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include "ToolCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -112,114 +107,6 @@ bool WriteBytes(const fs::path& p, std::string_view bytes)
     return static_cast<bool>(out);
 }
 
-std::vector<std::string> Words(std::string_view s, char separator)
-{
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (at < s.size()) {
-        const size_t end = std::min(s.find(separator, at), s.size());
-        if (end > at)
-            out.emplace_back(s.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
-}
-
-bool ParseReal(std::string_view s, double& v)
-{
-    const std::u16string t = Utf8ToText(s);
-    v = ToFloat(t);
-    // ToFloat reads anything it cannot take as 0: only a written zero is one.
-    return v != 0.0 || (!s.empty() && s.find_first_not_of("+-0.eE") == std::string_view::npos);
-}
-
-// The points "x,y x,y" as indicated points 1, 2, ...
-bool SetPoints(TJGdata& d, std::string_view points)
-{
-    int32_t n = 0;
-    for (const std::string& p : Words(points, ' ')) {
-        const size_t comma = p.find(',');
-        double x = 0, y = 0;
-        if (comma == std::string::npos || !ParseReal(p.substr(0, comma), x) || !ParseReal(p.substr(comma + 1), y)
-            || n >= 99)
-            return false;
-        d.IPoints[static_cast<size_t>(++n)] = {true, x, y, 0};
-    }
-    d.IPointN = n;
-    return true;
-}
-
-// "lg2,ly3,lc5,lt1,lw3,cn3": the host's current attributes.
-bool SetCurrent(TJGdata& d, std::string_view list)
-{
-    for (const std::string& item : Words(list, ',')) {
-        if (item.size() < 3)
-            return false;
-        const std::string key = item.substr(0, 2);
-        const std::u16string value = Utf8ToText(item.substr(2));
-        if (key == "lg" || key == "ly") {
-            const int32_t v = ToInt(u"$" + value);
-            if (value.size() != 1 || (v == 0 && value != u"0"))
-                return false;
-            (key == "lg" ? d.CurLGrp : d.CurLay) = v;
-            continue;
-        }
-        const int32_t v = ToInt(value);
-        if (v == 0 && value != u"0")
-            return false;
-        if (key == "lc")
-            d.CurCol = v;
-        else if (key == "lt")
-            d.CurLtp = v;
-        else if (key == "lw")
-            d.CurWid = v, d.WidF = true;
-        else if (key == "cn" && v >= 1 && v <= 10)
-            d.CurMjs = v;
-        else
-            return false;
-    }
-    return true;
-}
-
-#ifndef _WIN32
-bool EndsWithExe(const fs::path& p)
-{
-    std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".exe";
-}
-
-// The subsystem field of a PE file: 2 is a GUI program.
-bool IsGuiProgram(const fs::path& exe)
-{
-    std::string b;
-    if (!ReadBytes(exe, b) || b.size() < 0x40)
-        return false;
-    const auto at = [&b](size_t i) { return static_cast<unsigned char>(b[i]); };
-    const size_t pe = size_t{at(0x3C)} | size_t{at(0x3D)} << 8 | size_t{at(0x3E)} << 16;
-    return pe + 0x5E <= b.size() && b.compare(pe, 4, std::string("PE\0\0", 4)) == 0 && at(pe + 0x5C) == 2;
-}
-
-#endif
-
-// A program in PATH, or empty.
-std::string FindInPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-#ifdef _WIN32
-    constexpr char kSeparator = ';';
-#else
-    constexpr char kSeparator = ':';
-#endif
-    for (const std::string& dir : Words(path ? path : "", kSeparator)) {
-        const fs::path p = fs::path(dir) / name;
-        std::error_code ec;
-        if (fs::is_regular_file(p, ec))
-            return p.string();
-    }
-    return {};
-}
-
 // jww-preview beside jww-run (installed), beside it in the build tree, or in PATH.
 std::string FindPreview()
 {
@@ -233,7 +120,7 @@ std::string FindPreview()
     for (const fs::path& p : {here / name, here.parent_path() / "preview" / name})
         if (fs::is_regular_file(p, ec))
             return p.string();
-    return FindInPath(name);
+    return kit::FindInPath(name);
 }
 
 std::string Describe(const TJGdata& d, const TOptions& o)
@@ -253,7 +140,7 @@ void Show(const std::string& title, const fs::path& p)
     if (!ReadBytes(p, bytes))
         return;
     std::vector<std::string> lines;
-    for (std::string line : Words(bytes, '\n')) {
+    for (std::string line : kit::Words(bytes, '\n')) {
         if (line.ends_with('\r'))
             line.pop_back();
         if (!(line.starts_with("X connection to ") && line.find(" broken") != std::string::npos))
@@ -303,7 +190,7 @@ int main(int argc, char** argv)
         } else if (a == "--stdout") {
             o.stdoutCommands = true;
         } else if (a == "--timeout" && hasValue) {
-            if (!ParseReal(argv[++i], o.timeout) || !(o.timeout > 0))
+            if (!kit::ParseReal(argv[++i], o.timeout) || !(o.timeout > 0))
                 return Fail("--timeout takes a number of seconds above 0");
         } else if (a == "--keep" && hasValue) {
             o.keep = argv[++i];
@@ -381,9 +268,9 @@ int main(int argc, char** argv)
             return Fail("cannot read " + o.select.string() + ": " + FileErrorText(d.LastFileError()));
         d.IPoints.assign(d.IPoints.size(), TJwwIndPoint{});
         d.IPointN = 0;
-        if (!SetPoints(d, o.points))
+        if (!kit::SetPoints(d, o.points))
             return Fail("--points takes \"x,y x,y ...\" (at most 99 points)");
-        if (!SetCurrent(d, o.current))
+        if (!kit::SetCurrent(d, o.current))
             return Fail("--current takes items like lg2,ly3,lc5,lt1,lw3,cn3");
         const fs::path built = scratch / "built.txt";
         if (!WriteHostFile(d, built, o.utf8 ? TJwwHostEncoding::Utf8Bom : TJwwHostEncoding::CodePage932))
@@ -408,62 +295,29 @@ int main(int argc, char** argv)
     request.out = scratch / "stdout.txt";
     request.err = scratch / "stderr.txt";
     request.timeoutSeconds = o.timeout;
-    std::string how = "native";
-    if (!o.interpreter.empty()) {
-        request.argv = Words(o.interpreter, ' ');
-        request.argv.push_back(tool.string());
-        request.argv.insert(request.argv.end(), o.args.begin(), o.args.end());
-        request.argv.push_back(exchange.string());
-        how = "script, by " + o.interpreter;
-#ifndef _WIN32
-    } else if (EndsWithExe(tool)) {
-        std::string wine = FindInPath("wine64");
-        if (wine.empty())
-            wine = FindInPath("wine");
-        if (wine.empty())
-            return Fail("a .exe needs Wine, and neither wine64 nor wine is in PATH");
-        const bool gui = IsGuiProgram(tool);
-        const std::string xvfb = FindInPath("xvfb-run");
-        if (gui && !xvfb.empty())
-            request.argv = {xvfb, "-a"};
-        request.argv.push_back(wine);
-        request.argv.push_back(tool.string());
-        request.argv.insert(request.argv.end(), o.args.begin(), o.args.end());
-        // Code page 932 needs the Japanese locale; a prefix of our own, as the
-        // tests use; no debugger waiting on a crash.
-        const char* prefix = std::getenv("WINEPREFIX");
-        const char* tmp = std::getenv("TMPDIR");
-        request.env = {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}, {"WINEDEBUG", "-all"},
-                       {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"},
-                       {"WINEPREFIX", prefix && *prefix ? prefix
-                                                        : std::string(tmp && *tmp ? tmp : "/tmp") + "/m284-wineprefix-"
-                                                              + std::to_string(::getuid())}};
-        // A Wine server still up from a run without a display would keep a
-        // GUI program from the virtual one: let it end first.
-        const std::string server = FindInPath("wineserver");
-        if (gui && !server.empty()) {
-            kit::TSpawnRequest wait = request;
-            wait.argv = {server, "-w"};
-            wait.folder = startDir;
-            wait.out = scratch / "wineserver.txt";
-            wait.err = wait.out;
-            wait.timeoutSeconds = 30;
-            kit::SpawnAndWait(wait);
-            fs::remove(wait.out, ec);
-        }
-        how = std::string("under Wine") + (gui ? (xvfb.empty() ? ", GUI without a virtual display" : ", GUI on a virtual display") : "");
-#endif
-    } else {
-        fs::permissions(tool, fs::perms::owner_exec, fs::perm_options::add, ec);
-        request.argv = {tool.string()};
-        request.argv.insert(request.argv.end(), o.args.begin(), o.args.end());
+    // The copy is to run, whatever the permissions of the original.
+    fs::permissions(tool, fs::perms::owner_exec, fs::perm_options::add, ec);
+    ec.clear();
+    const kit::TToolCommand command = kit::ToolCommand(tool, o.args, o.interpreter, exchange);
+    if (!command.error.empty())
+        return Fail(command.error);
+    request.argv = command.argv;
+    request.env = command.env;
+    if (!command.before.empty()) {
+        kit::TSpawnRequest before = request;
+        before.argv = command.before;
+        before.out = scratch / "before-run.txt";
+        before.err = before.out;
+        before.timeoutSeconds = 30;
+        kit::SpawnAndWait(before);
+        fs::remove(before.out, ec);
     }
     std::string shown;
     for (const std::string& a : o.args)
         shown += " " + a;
     if (!o.keep.empty())
         Say("scratch folder, kept: " + scratch.string());
-    Say("running " + o.tool.filename().string() + shown + " (" + how + ") from " + startDir.string());
+    Say("running " + o.tool.filename().string() + shown + " (" + command.how + ") from " + startDir.string());
     const kit::TSpawnResult run = kit::SpawnAndWait(request);
     if (!run.started)
         return Fail("cannot start " + o.tool.string() + ": " + run.error);
