@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "Cp932Table.h"
+#include "FormatRules.h"
 #include "NumberText.h"
 #include "Platform.h"
 #include "TextFile.h"
@@ -100,9 +101,6 @@ bool IsBlankText(std::u16string_view s)
 {
     return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; });
 }
-
-constexpr std::array<std::u16string_view, 10> kTextKeys = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                          u"cp", u"ct", u"ck", u"cz", u"c2"};
 
 // Records of the host's own file, never a command.
 constexpr std::array<std::u16string_view, 9> kHostRecords = {u"hk", u"hs", u"hzs", u"hcw", u"hch",
@@ -292,7 +290,9 @@ void TChecker::Command(std::u16string_view line)
             Fault("\"" + Narrow(k) + "\" is a record of the host's file, not a command");
             return;
         }
-    if (std::find(kTextKeys.begin(), kTextKeys.end(), t0) != kTextKeys.end()) {
+    // The text keys as the commands write them, with their blank.
+    if (std::any_of(jwwgaibu::kTextKeys.begin(), jwwgaibu::kTextKeys.end(),
+                    [t0](std::u16string_view k) { return k.substr(0, k.size() - 1) == t0; })) {
         TextHeader(line, false);
         return;
     }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::array<std::u16string_view, 10> kTextKeys = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                          u"cp", u"ct", u"ck", u"cz", u"c2"};
 // The indicated point's suffix by its sta.
 constexpr std::array<std::u16string_view, 5> kPointSuffixes = {u"", u"-", u"ln", u"ci", u"ch"};
 
@@ -263,7 +261,8 @@ void THostWriter::TextStyle(const TJwwEntText& t)
 
 void THostWriter::TextRecord(std::u16string_view key, const TJwwEntText& t)
 {
-    Line(std::u16string(key) + u' ' + Real(t.x1) + u' ' + Real(t.y1) + u' ' + Real(t.x2) + u' ' + Real(t.y2) + u" \""
+    // The key comes with its blank.
+    Line(std::u16string(key) + Real(t.x1) + u' ' + Real(t.y1) + u' ' + Real(t.x2) + u' ' + Real(t.y2) + u" \""
          + t.st);
 }
 
@@ -316,7 +315,7 @@ void THostWriter::Entity(const TJwwEntNo& e)
         Attributes(t.att, false);
         TextStyle(t);
         Marks(t.att);
-        TextRecord(kTextKeys[static_cast<size_t>(jwwgaibu::ValidTextNo(t.no))], t);
+        TextRecord(jwwgaibu::kTextKeys[static_cast<size_t>(jwwgaibu::ValidTextNo(t.no))], t);
         break;
     }
     case kJwwPoint:
@@ -346,7 +345,7 @@ void THostWriter::Entity(const TJwwEntNo& e)
         Attributes(m.att, true);
         TextStyle(m.txt);
         Marks(m.att);
-        TextRecord(kTextKeys[jwwgaibu::kDimensionText], m.txt);
+        TextRecord(jwwgaibu::kTextKeys[jwwgaibu::kDimensionText], m.txt);
         break;
     }
     case kJwwBlock: {

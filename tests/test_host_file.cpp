@@ -249,12 +249,15 @@ TEST(host_file, is_the_hosts_file_not_a_command_file)
     d.CurLGrp = 2;
     d.A_LGrp(2);
     d.A_Line(0, 0, 5000, 0);
+    d.A_Text(0, 1200, 1500, 1, 0, u"GRID A");
     const std::vector<std::u16string> lines = HostFileLines(d);
     const std::vector<std::u16string> expected = {
         u"file=C:\\DRAWINGS\\PLAN 1.jww", u"hk 0", u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hzs 1189 841",
         u"hcw 3 3 3 3 3 3 3 3 3 3", u"hch 3 3 3 3 3 3 3 3 3 3", u"hcd 0 0 0 0 0 0 0 0 0 0", u"hcc 2 2 2 2 2 2 2 2 2 2",
         u"hn 0 0 0 0", u"lg2 0", u"ly0 0", u"lc1", u"lt1", u"cn1", u"lg2 0", u"lgnPLAN", u"hp1 1000 2000",
-        u"hp2ln 6000 2000", u"lg2", u"ly0", u"lc1", u"lt1", u"0 0 5000 0"};
+        u"hp2ln 6000 2000", u"lg2", u"ly0", u"lc1", u"lt1", u"0 0 5000 0",
+        // A text in one record, the font left at the host's default.
+        u"lg2", u"ly0", u"lt1", u"cn1", u"cc0", u"ch 1200 1500 1 0 \"GRID A"};
     EXPECT_EQ(lines, expected);
     // Handed back unchanged, it is no command file.
     std::string bytes;
