@@ -61,7 +61,8 @@ class JwwRun(unittest.TestCase):
         self.assertIn("   6  100 200 350.5 200", out)
 
     def test_every_example_tool(self):
-        for tool, args in [("jww-circles", []), ("jww-polyline", ["/C"]), ("jww-move", []), ("jww-reemit", ["--polylines"])]:
+        for tool, args in [("jww-circles", []), ("jww-polyline", ["/C"]), ("jww-move", []), ("jww-frame", ["/A", "10"]),
+                           ("jww-reemit", ["--polylines"])]:
             status, out = run("kit/jww-run", "--file", EXAMPLE, program("examples/" + tool), *args)
             self.outcome(status, out, WELL_FORMED, "outcome: command file, well-formed")
 
