@@ -37,21 +37,10 @@ using testutil::ExpectCases;
 using testutil::Lines;
 using testutil::TempDir;
 using Strings = std::vector<std::string>;
+using testutil::ReadBytes;
+using testutil::WriteBytes;
 
 namespace {
-
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
 
 const std::string kBom = "\xEF\xBB\xBF";
 
