@@ -281,7 +281,7 @@ TEST(buffer, sends_and_assignments_match_a_list_of_strings)
     };
     for (int step = 0; step < 4000; ++step) {
         SCOPED_TRACE(step);
-        const unsigned what = rng() % 10;
+        const auto what = rng() % 10;
         if (what < 4) {
             const std::u16string t = randomText();
             const size_t slot = std::min<size_t>(static_cast<size_t>(std::max(d.t_MemN, 0)), length);
