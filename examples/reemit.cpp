@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "JwwGaibu.h"
 #include "ToolRun.h"
@@ -24,6 +24,12 @@ int Usage()
     return 2;
 }
 
+// A file's name for a message, in UTF-8 whatever it is spelt in.
+std::string Name(const std::filesystem::path& p)
+{
+    return TextToUtf8(PathToText(p));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -32,15 +38,17 @@ int main(int argc, char** argv)
     bool timings = false;
     std::filesystem::path in;
     std::filesystem::path out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--polylines")
+    // Names as the user typed them, whatever the code page (ToolRun.h).
+    const std::vector<std::filesystem::path> args = ToolArguments(argc, argv);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::filesystem::path& arg = args[i];
+        if (IsOption(arg, "--polylines"))
             polylines = true;
-        else if (arg == "--timings")
+        else if (IsOption(arg, "--timings"))
             timings = true;
-        else if (arg == "-o" && i + 1 < argc)
-            out = argv[++i];
-        else if (!arg.empty() && arg.front() != '-' && in.empty())
+        else if (IsOption(arg, "-o") && i + 1 < args.size())
+            out = args[++i];
+        else if (!arg.empty() && arg.native().front() != '-' && in.empty())
             in = arg;
         else
             return Usage();
@@ -53,7 +61,7 @@ int main(int argc, char** argv)
     StepClock clock;
     TJGdata jg;
     if (!jg.OpenTempFile(in)) {
-        std::fprintf(stderr, "jww-reemit: cannot read %s: %s\n", in.string().c_str(),
+        std::fprintf(stderr, "jww-reemit: cannot read %s: %s\n", Name(in).c_str(),
                      FileErrorText(jg.LastFileError()));
         return 1;
     }
@@ -70,7 +78,7 @@ int main(int argc, char** argv)
     const double reemit = clock.Lap();
 
     if (!jg.SaveTempFile(out)) {
-        std::fprintf(stderr, "jww-reemit: cannot write %s: %s\n", out.string().c_str(),
+        std::fprintf(stderr, "jww-reemit: cannot write %s: %s\n", Name(out).c_str(),
                      FileErrorText(jg.LastFileError()));
         return 1;
     }

@@ -6,7 +6,7 @@
 
 #include "EntityWalk.h"
 #include "Frame.h"
-#include "Geometry.h"
+#include "JwwGeometry.h"
 
 namespace jwwpreview {
 
@@ -69,8 +69,8 @@ public:
     {
         if (!Check({r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka}))
             return;
-        const TEllipse e = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
-        const double sweep = SweepDeg(r.sa, r.ea);
+        const TJwwEllipse e = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
+        const double sweep = JwwSweepDeg(r.sa, r.ea);
         if (sweep >= 360.0) {
             WholeEllipse(k, r.att, e, true);
             Stroke(palette_.Pen(r.att.Col));
@@ -109,8 +109,8 @@ public:
             return;
         const auto& shape = kMarkShapes[static_cast<size_t>(((r.cod % 4) + 4) % 4)];
         const double s = sizes_.mark * u_ * (std::fabs(r.bai) > 0.0 ? std::fabs(r.bai) : 1.0);
-        const TPoint rot = CosSinDeg(r.ang);
-        const TPoint at = Frame(r.px, r.py);
+        const TJwwPoint rot = JwwCosSinDeg(r.ang);
+        const TJwwPoint at = Frame(r.px, r.py);
         Open("path", k, r.att, false);
         out_.Raw(" d=\"");
         for (const TMarkStroke& m : shape) {
@@ -141,11 +141,11 @@ public:
             return;
         const double h = sizes_.block * u_;
         const int32_t colour = palette_.Pen(r.att.Col);
-        const TPoint at = Frame(r.px, r.py);
+        const TJwwPoint at = Frame(r.px, r.py);
         out_.Raw("<g class=\"").Raw(KindName(k)).Raw("\"><path d=\"M");
         Point({at.x - h, at.y - h});
-        for (const TPoint& p : {TPoint{at.x + h, at.y - h}, TPoint{at.x + h, at.y + h},
-                                TPoint{at.x - h, at.y + h}}) {
+        for (const TJwwPoint& p : {TJwwPoint{at.x + h, at.y - h}, TJwwPoint{at.x + h, at.y + h},
+                                TJwwPoint{at.x - h, at.y + h}}) {
             out_.Raw("L");
             Point(p);
         }
@@ -177,7 +177,7 @@ public:
     {
         if (!Check({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3}))
             return;
-        Polygon(k, r.att, r.Color, {TPoint{r.x1, r.y1}, TPoint{r.x2, r.y2}, TPoint{r.x3, r.y3}});
+        Polygon(k, r.att, r.Color, {TJwwPoint{r.x1, r.y1}, TJwwPoint{r.x2, r.y2}, TJwwPoint{r.x3, r.y3}});
     }
 
     void operator()(TKind k, const TJwwEntSld4& r)
@@ -185,7 +185,7 @@ public:
         if (!Check({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4}))
             return;
         Polygon(k, r.att, r.Color,
-                {TPoint{r.x1, r.y1}, TPoint{r.x2, r.y2}, TPoint{r.x3, r.y3}, TPoint{r.x4, r.y4}});
+                {TJwwPoint{r.x1, r.y1}, TJwwPoint{r.x2, r.y2}, TJwwPoint{r.x3, r.y3}, TJwwPoint{r.x4, r.y4}});
     }
 
     // "sc": a sector, or with code -1 the segment cut off by the chord; "se"
@@ -194,7 +194,7 @@ public:
     {
         if (!Check({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da}))
             return;
-        const TEllipse e = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
+        const TJwwEllipse e = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
         const int32_t colour = palette_.Solid(r.att.Col, r.Color);
         if (r.fl == 100 || std::fabs(r.da) >= 360.0 || r.da == 0.0) {
             WholeEllipse(k, r.att, e, false);
@@ -220,8 +220,8 @@ public:
     {
         if (!Check({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri}))
             return;
-        const TEllipse outer = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
-        const TEllipse inner = Frame({r.cx, r.cy, r.ri, r.he, r.ka});
+        const TJwwEllipse outer = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
+        const TJwwEllipse inner = Frame({r.cx, r.cy, r.ri, r.he, r.ka});
         Open("path", k, r.att, false);
         out_.Raw(" d=\"M");
         if (std::fabs(r.da) >= 360.0 || r.da == 0.0) {
@@ -305,11 +305,11 @@ private:
         out_.Raw("\"");
     }
 
-    TPoint Frame(double x, double y) const { return {f_.X(x), f_.Y(y)}; }
+    TJwwPoint Frame(double x, double y) const { return {f_.X(x), f_.Y(y)}; }
 
     // An ellipse of the drawing in the frame: its centre moved, its radius
     // scaled.
-    TEllipse Frame(const TEllipse& e) const
+    TJwwEllipse Frame(const TJwwEllipse& e) const
     {
         return {f_.X(e.cx), f_.Y(e.cy), f_.Len(e.r), e.flat, e.tilt};
     }
@@ -318,7 +318,7 @@ private:
     void Fill(int32_t colour) { out_.Raw(" fill=\"").Colour(colour).Raw("\""); }
 
     // A computed point of a path, y negated.
-    void Point(const TPoint& p)
+    void Point(const TJwwPoint& p)
     {
         out_.Fix(p.x).Raw(" ").Fix(-p.y);
     }
@@ -326,7 +326,7 @@ private:
     // The elliptic arc from the angle t0 over sweep degrees (negative:
     // clockwise) as a path command. With y negated a counter-clockwise turn
     // is SVG's negative direction; a negative flatness mirrors it.
-    void ArcTo(const TEllipse& e, double t0, double sweep)
+    void ArcTo(const TJwwEllipse& e, double t0, double sweep)
     {
         const bool ccw = (sweep > 0.0) == (e.flat > 0.0);
         out_.Raw("A").Fix(std::fabs(e.r)).Raw(" ").Fix(std::fabs(e.r * e.flat)).Raw(" ")
@@ -337,7 +337,7 @@ private:
     }
 
     // A whole circle or ellipse; the caller adds the paint and closes it.
-    void WholeEllipse(TKind k, const TJwwEntAttr& att, const TEllipse& e, bool lineType)
+    void WholeEllipse(TKind k, const TJwwEntAttr& att, const TJwwEllipse& e, bool lineType)
     {
         const double ry = std::fabs(e.r * e.flat);
         if (ry == std::fabs(e.r)) {
@@ -362,12 +362,12 @@ private:
         }
     }
 
-    void Polygon(TKind k, const TJwwEntAttr& att, int32_t value, std::initializer_list<TPoint> points)
+    void Polygon(TKind k, const TJwwEntAttr& att, int32_t value, std::initializer_list<TJwwPoint> points)
     {
         Open("polygon", k, att, false);
         out_.Raw(" points=\"");
         bool first = true;
-        for (const TPoint& p : points) {
+        for (const TJwwPoint& p : points) {
             if (!first)
                 out_.Raw(" ");
             first = false;
@@ -388,7 +388,7 @@ private:
         out_.Raw("<text");
         if (!kind.empty())
             out_.Raw(" class=\"").Raw(kind).Raw("\"");
-        const TPoint at = Frame(t.x1, t.y1);
+        const TJwwPoint at = Frame(t.x1, t.y1);
         out_.Raw(" x=\"");
         f_.Write(out_, at.x);
         out_.Raw("\" y=\"");
@@ -396,7 +396,7 @@ private:
         out_.Raw("\" font-size=\"");
         f_.Write(out_, f_.Len(std::fabs(t.mh) * GroupScale(jg_, t.att.LGrp)));
         out_.Raw("\"");
-        const double angle = AngleDeg(t.x2, t.y2);
+        const double angle = JwwAngleDeg(t.x2, t.y2);
         if (angle != 0.0) {
             out_.Raw(" transform=\"rotate(").Fix(-angle, 4).Raw(" ");
             f_.Write(out_, at.x);

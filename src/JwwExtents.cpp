@@ -4,14 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PlaneGeometry.h"
-
-using jwwgaibu::AddArc;
-using jwwgaibu::CosSinDeg;
-using jwwgaibu::AngleDeg;
-using jwwgaibu::SweepDeg;
-using jwwgaibu::TEllipse;
-
 void TJwwBox::Add(double x, double y)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
@@ -39,6 +31,48 @@ double JwwGroupScale(const TJGdata& jg, int32_t lgrp)
 }
 
 namespace {
+
+// The angles (degrees) where x, then y, is extreme on e; each also + 180.
+double XExtreme(const TJwwEllipse& e)
+{
+    const TJwwPoint k = JwwCosSinDeg(e.tilt);
+    return JwwAngleDeg(k.x, -e.flat * k.y);
+}
+double YExtreme(const TJwwEllipse& e)
+{
+    const TJwwPoint k = JwwCosSinDeg(e.tilt);
+    return JwwAngleDeg(k.y, e.flat * k.x);
+}
+
+// Whether angle t lies on the sweep from start over sweep degrees (negative:
+// clockwise); a sweep of a whole turn or more holds every angle.
+bool OnSweep(double t, double start, double sweep)
+{
+    if (std::fabs(sweep) >= 360.0)
+        return true;
+    double d = std::fmod(sweep >= 0.0 ? t - start : start - t, 360.0);
+    if (d < 0.0)
+        d += 360.0;
+    return d <= std::fabs(sweep);
+}
+
+// Adds the arc of e from start over sweep degrees to b: its ends and the
+// extremes on it.
+void AddArc(TJwwBox& b, const TJwwEllipse& e, double start, double sweep)
+{
+    const TJwwPoint p0 = e.At(start);
+    const TJwwPoint p1 = e.At(start + sweep);
+    b.Add(p0.x, p0.y);
+    b.Add(p1.x, p1.y);
+    for (double t : {XExtreme(e), YExtreme(e)}) {
+        for (double u : {t, t + 180.0}) {
+            if (OnSweep(u, start, sweep)) {
+                const TJwwPoint p = e.At(u);
+                b.Add(p.x, p.y);
+            }
+        }
+    }
+}
 
 // Half-width characters, half as wide as the kind's width: ASCII and Latin-1,
 // and the half-width katakana and forms.
@@ -84,7 +118,7 @@ struct TExtentOf {
     }
     void operator()(TJwwKind, const TJwwEntArc& r)
     {
-        AddArc(b, {r.cx, r.cy, r.cr, r.he, r.ka}, r.sa, SweepDeg(r.sa, r.ea));
+        AddArc(b, {r.cx, r.cy, r.cr, r.he, r.ka}, r.sa, JwwSweepDeg(r.sa, r.ea));
     }
     void operator()(TJwwKind, const TJwwEntText& r) { Text(r); }
     void operator()(TJwwKind, const TJwwEntPnt& r) { b.Add(r.px, r.py); }
@@ -108,7 +142,7 @@ struct TExtentOf {
     // any other a sector (with its centre); "se": 100 whole, else a segment.
     void operator()(TJwwKind k, const TJwwEntSldC& r)
     {
-        const TEllipse e{r.cx, r.cy, r.cr, r.he, r.ka};
+        const TJwwEllipse e{r.cx, r.cy, r.cr, r.he, r.ka};
         if (RoundWhole(r.fl == 100, r.da)) {
             AddArc(b, e, 0.0, 360.0);
             return;
@@ -120,7 +154,7 @@ struct TExtentOf {
     // "so", "sg": the ring between the inner and the outer ellipse.
     void operator()(TJwwKind, const TJwwEntSldD& r)
     {
-        const TEllipse outer{r.cx, r.cy, r.cr, r.he, r.ka};
+        const TJwwEllipse outer{r.cx, r.cy, r.cr, r.he, r.ka};
         if (RoundWhole(false, r.da)) {
             AddArc(b, outer, 0.0, 360.0);
             return;
@@ -142,7 +176,7 @@ struct TExtentOf {
 
 std::array<TJwwPoint, 4> JwwTextCorners(const TJwwEntText& t, double scale)
 {
-    const TJwwPoint d = CosSinDeg(AngleDeg(t.x2, t.y2));
+    const TJwwPoint d = JwwCosSinDeg(JwwAngleDeg(t.x2, t.y2));
     const double len = scale * RowLength(t);
     const double h = scale * std::fabs(t.mh);
     const TJwwPoint end{t.x1 + d.x * len, t.y1 + d.y * len};

@@ -9,10 +9,6 @@
 #include <utility>
 
 #include "ListGrowth.h"
-#include "PlaneGeometry.h"
-
-using jwwgaibu::AngleDeg;
-using jwwgaibu::CosSinDeg;
 
 namespace {
 
@@ -48,7 +44,7 @@ TJwwTransform TJwwTransform::Rotate(double cx, double cy, double deg)
     if (!t.valid_)
         return t;
     t.turn_ = Reduced(deg);
-    const TJwwPoint k = CosSinDeg(t.turn_);
+    const TJwwPoint k = JwwCosSinDeg(t.turn_);
     t.m_ = {k.x, -k.y, k.y, k.x};
     t.e_ = cx - (k.x * cx - k.y * cy);
     t.f_ = cy - (k.y * cx + k.x * cy);
@@ -67,9 +63,9 @@ TJwwTransform TJwwTransform::Mirror(double x1, double y1, double x2, double y2)
     if (!t.valid_)
         return t;
     t.mirrored_ = true;
-    t.turn_ = Reduced(2.0 * AngleDeg(x2 - x1, y2 - y1));
+    t.turn_ = Reduced(2.0 * JwwAngleDeg(x2 - x1, y2 - y1));
     // A turn by twice the line's angle after the mirror in the x axis.
-    const TJwwPoint k = CosSinDeg(t.turn_);
+    const TJwwPoint k = JwwCosSinDeg(t.turn_);
     t.m_ = {k.x, k.y, k.y, -k.x};
     t.e_ = x1 - (t.m_[0] * x1 + t.m_[1] * y1);
     t.f_ = y1 - (t.m_[2] * x1 + t.m_[3] * y1);
@@ -131,7 +127,7 @@ struct TEllipseImage {
 TEllipseImage EllipseImage(const TJwwTransform& t, double r, double flat, double tilt)
 {
     // The conjugate semi-diameters A and B of the image: p(u) = A cos u + B sin u.
-    const TJwwPoint k = CosSinDeg(tilt);
+    const TJwwPoint k = JwwCosSinDeg(tilt);
     const TJwwPoint a = t.ApplyDirection(r * k.x, r * k.y);
     const TJwwPoint b = t.ApplyDirection(-r * flat * k.y, r * flat * k.x);
     // |p(u)| is largest at u0: there lies the major axis, a quarter on the minor.
@@ -143,7 +139,7 @@ TEllipseImage EllipseImage(const TJwwTransform& t, double r, double flat, double
     const double rMajor = std::hypot(major.x, major.y);
     const double rMinor = std::hypot(minor.x, minor.y);
     const double cross = a.x * b.y - a.y * b.x;
-    return {rMajor, rMajor > 0.0 ? rMinor / rMajor : 1.0, AngleDeg(major.x, major.y),
+    return {rMajor, rMajor > 0.0 ? rMinor / rMajor : 1.0, JwwAngleDeg(major.x, major.y),
             u0 * (180.0 / std::numbers::pi), cross < 0.0};
 }
 
@@ -282,7 +278,7 @@ struct TTransformer {
         const double scale = JwwGroupScale(jg, r.att.LGrp);
         const auto box = JwwTextCorners(r, scale);
         Map(t, r.x1, r.y1);
-        const TJwwPoint k = CosSinDeg(t.Turn());
+        const TJwwPoint k = JwwCosSinDeg(t.Turn());
         if (!t.Mirrored()) {
             const double x2 = k.x * r.x2 - k.y * r.y2;
             r.y2 = k.y * r.x2 + k.x * r.y2;

@@ -87,6 +87,39 @@ TEST(Extents, EveryKindAgainstHandMadeBoxes)
     }
 }
 
+// The angles' contract that keeps axis-parallel shapes exact: equality, not
+// nearness, at the multiples of 90 and along the axes.
+TEST(Plane, ExactAtRightAnglesAndAlongTheAxes)
+{
+    struct TCosSin {
+        double deg, c, s;
+    };
+    for (const TCosSin& k : {TCosSin{0, 1, 0}, TCosSin{90, 0, 1}, TCosSin{180, -1, 0}, TCosSin{-90, 0, -1},
+                             TCosSin{450, 0, 1}, TCosSin{-720, 1, 0}}) {
+        SCOPED_TRACE(k.deg);
+        const TJwwPoint p = JwwCosSinDeg(k.deg);
+        EXPECT_EQ(p.x, k.c);
+        EXPECT_EQ(p.y, k.s);
+    }
+    EXPECT_NEAR(JwwCosSinDeg(60).x, 0.5, 1e-15);
+    EXPECT_EQ(JwwAngleDeg(0, 0), 0);
+    EXPECT_EQ(JwwAngleDeg(-3, 0), 180);
+    EXPECT_EQ(JwwAngleDeg(0, 2), 90);
+    EXPECT_EQ(JwwAngleDeg(0, -2), -90);
+    EXPECT_NEAR(JwwAngleDeg(-1, -1), -135, 1e-12);
+    // The sweep runs counter-clockwise; no sweep at all is the whole turn.
+    EXPECT_EQ(JwwSweepDeg(350, 10), 20);
+    EXPECT_EQ(JwwSweepDeg(90, 0), 270);
+    EXPECT_EQ(JwwSweepDeg(30, 30), 360);
+    EXPECT_EQ(JwwSweepDeg(30, 390), 360);
+    // Flattened by 0.5, mirrored by a negative flatness, tilted by 90.
+    const TJwwEllipse e{1, 2, 10, -0.5, 90};
+    EXPECT_EQ(e.At(0).x, 1);
+    EXPECT_EQ(e.At(0).y, 12);
+    EXPECT_EQ(e.At(90).x, 6);
+    EXPECT_EQ(e.At(90).y, 2);
+}
+
 TEST(Extents, SelectionIsTheUnionAndEmptyWithoutEntities)
 {
     EXPECT_TRUE(JwwSelectionExtent(TJGdata{}).Empty());

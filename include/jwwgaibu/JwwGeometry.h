@@ -40,6 +40,31 @@ struct TJwwBox {
     void Add(const TJwwBox& b);
 };
 
+// ---- Angles and ellipses ------------------------------------------------------
+
+// The cosine and sine of an angle in degrees, as a point on the unit circle;
+// exact at the multiples of 90, so that axis-parallel shapes stay exact.
+TJwwPoint JwwCosSinDeg(double deg);
+
+// The angle of the direction (dx, dy) in degrees, -180..180; exact along the
+// axes; 0 for the zero vector.
+double JwwAngleDeg(double dx, double dy);
+
+// An arc's sweep from start to end, counter-clockwise, in degrees: 0 < sweep
+// <= 360; equal angles, or a whole turn apart, give the whole ellipse (360).
+double JwwSweepDeg(double start, double end);
+
+// An ellipse of the drawing model: centre, radius along its tilted axis,
+// flatness (the other semi-axis is r * flat; a negative flatness mirrors it)
+// and tilt in degrees. A circle has flatness 1 and tilt 0.
+struct TJwwEllipse {
+    double cx = 0.0, cy = 0.0, r = 0.0, flat = 1.0, tilt = 0.0;
+
+    // The point at angle t (degrees) of the circle before flattening and
+    // tilting.
+    TJwwPoint At(double t) const;
+};
+
 // ---- Extents ----------------------------------------------------------------
 
 // The scale of layer group lgrp (LGrpScale): texts are sized on paper and
