@@ -7,8 +7,6 @@
 #include <new>
 #include <utility>
 
-#include "Platform.h"
-
 TJwwCommandBuffer::TJwwCommandBuffer(const TJwwCommandBuffer& other)
     : used_(other.used_), capacity_(other.used_), ends_(other.ends_), length_(other.length_)
 {
@@ -59,10 +57,7 @@ void TJwwCommandBuffer::resize(size_t n)
 
 void TJwwCommandBuffer::reserve(size_t lines, size_t units)
 {
-    if (ends_.capacity() < ends_.size() + lines) {
-        ends_.reserve(ends_.size() + lines);
-        jwwgaibu::platform::PreferLargePages(ends_.data(), ends_.capacity() * sizeof(uint32_t));
-    }
+    ends_.reserve(ends_.size() + lines);
     if (capacity_ - used_ < units)
         Grow(used_ + units, used_);
 }
@@ -81,7 +76,6 @@ void TJwwCommandBuffer::Grow(size_t units, size_t keep)
     // Doubling when not reserved: appending stays linear.
     const size_t capacity = std::max({units, capacity_ * 2, size_t{4096}});
     auto text = std::make_unique_for_overwrite<char16_t[]>(capacity);
-    jwwgaibu::platform::PreferLargePages(text.get(), capacity * sizeof(char16_t));
     if (keep > 0)
         std::memcpy(text.get(), text_.get(), keep * sizeof(char16_t));
     text_ = std::move(text);
