@@ -16,6 +16,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "jww-circles: %s\n", FileErrorText(jg.LastFileError()));
         return 1;
     }
+    // Nowhere to draw: the run is not accepted and the host's file stays.
+    if (jg.IndicatedPoints().empty())
+        return 0;
     double r = argc > 1 ? ToFloat(Utf8ToText(argv[1])) : 10.0;
     if (!(r > 0.0))
         r = 10.0;

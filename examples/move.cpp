@@ -12,9 +12,14 @@ int main()
 {
     const std::filesystem::path file = ExeFolder() / "JWC_TEMP.TXT";
     TJGdata jg;
-    if (!jg.OpenTempFile(file) || jg.IndicatedPoints().size() < 2) {
-        std::fprintf(stderr, "jww-move: needs a selection and indicated points 1 and 2\n");
+    if (!jg.OpenTempFile(file)) {
+        std::fprintf(stderr, "jww-move: %s\n", FileErrorText(jg.LastFileError()));
         return 1;
+    }
+    // Without the vector the run is not accepted: the host's file stays.
+    if (jg.IndicatedPoints().size() < 2) {
+        std::fprintf(stderr, "jww-move: needs indicated points 1 and 2; nothing moved\n");
+        return 0;
     }
     const double dx = jg.IPoints[2].x - jg.IPoints[1].x;
     const double dy = jg.IPoints[2].y - jg.IPoints[1].y;
@@ -74,5 +79,9 @@ int main()
     // Every entity with its own attributes (16 and -1 keep them).
     moved.S_Init();
     moved.S_EntAll(16, 16, -1, -1, -1, -1, -1, 0);
-    return moved.SaveTempFile(file) ? 0 : 1;
+    if (!moved.SaveTempFile(file)) {
+        std::fprintf(stderr, "jww-move: %s\n", FileErrorText(moved.LastFileError()));
+        return 1;
+    }
+    return 0;
 }

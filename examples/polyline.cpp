@@ -17,6 +17,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "jww-polyline: %s\n", FileErrorText(jg.LastFileError()));
         return 1;
     }
+    // Fewer than two points make no segment: the run is not accepted and the
+    // host's file stays.
+    if (jg.IndicatedPoints().size() < 2)
+        return 0;
     const bool closed = argc > 1 && std::string_view(argv[1]) == "/C";
 
     jg.S_Init();

@@ -5,30 +5,41 @@
   LICENSE.txt, the texts in code page 932 with CR LF; the m284.exe unpacked
   from it runs the example exchange file under Wine and writes the same bytes
   as the built one;
-- the library's zip: the files below plus the docs as tracked, its CMake
-  package of the project's version, and a consumer built against it with the
-  cross compiler that runs under Wine;
-- the source archive: exactly the files of HEAD, under m284-VERSION/.
+- the library's zip: the files below plus the docs and the example tools as
+  tracked, its CMake package of the project's version, no relative link of
+  its Markdown that leads nowhere in it, and example tools built from the
+  unpacked zip alone by the recipes of docs/writing-tools.md (CMake with the
+  shipped toolchain file; a compiler line with pkg-config) that stand alone
+  on Windows and write the expected bytes under Wine;
+- the source archive: exactly the files of HEAD, under m284-VERSION/;
+- every executable without a link time and every zip entry without extra
+  fields; with --same-as DIST2, each package byte for byte that of DIST2.
 
-Usage: check_packages.py DIST WINDOWS_BUILD
+Usage: check_packages.py DIST WINDOWS_BUILD [--same-as DIST2]
 """
 import io
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tarfile
 import tempfile
 import zipfile
 
+from check_pe import ALLOWED
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TOOL_DATA = os.path.join(ROOT, 'tests', 'data', 'examples')
+OBJDUMP = 'x86_64-w64-mingw32-objdump'
 
 # What each package holds besides the docs: change these with the install layout.
 PROGRAM_FILES = ['LICENSE.txt', 'm284.exe', 'readme.txt']
 LIBRARY_FILES = [
     'LICENSE.txt',
     'bin/jww-preview.exe',
+    'cmake/mingw-w64-x86_64.cmake',
     'include/jwwgaibu/JwwGaibu.h',
     'include/jwwgaibu/JwwTool.h',
     'include/jwwgaibu/MyFunc.h',
@@ -61,6 +72,25 @@ def project_version():
 
 def git(*args):
     return subprocess.run(['git', '-C', ROOT, *args], check=True, capture_output=True, text=True).stdout
+
+
+def shipped_sources():
+    """The tracked files the library's zip carries as they are."""
+    names = git('ls-files', 'docs', 'examples', ':!:examples/CMakeLists.txt').split()
+    return names + ['cmake/mingw-w64-x86_64.cmake']
+
+
+def link_time(data):
+    """The time stamp of a PE image's file header."""
+    pe = struct.unpack_from('<I', data, 0x3C)[0]
+    return struct.unpack_from('<I', data, pe + 8)[0]
+
+
+def check_zip_entries(c, z, path):
+    for entry in z.infolist():
+        c.expect(entry.extra == b'', f'{os.path.basename(path)}: {entry.filename} carries extra fields')
+        if entry.filename.endswith('.exe'):
+            c.expect(link_time(z.read(entry)) == 0, f'{os.path.basename(path)}: {entry.filename} carries a link time')
 
 
 def windows_text(path):
@@ -122,6 +152,7 @@ def check_program(c, dist, build, version, work):
         with open(built_exe, 'rb') as f:
             c.expect(z.read('m284.exe') == f.read(), 'program package: m284.exe is not the built one')
         check_texts(c, z, version)
+        check_zip_entries(c, z, path)
         unpacked = os.path.join(work, 'unpacked')
         built = os.path.join(work, 'built')
         os.makedirs(built)
@@ -131,41 +162,138 @@ def check_program(c, dist, build, version, work):
     c.expect(packaged == own, 'the unpacked m284.exe wrote other files than the built one')
 
 
+def heading_anchors(text):
+    """The anchors a Markdown renderer gives the headings of text."""
+    anchors = set()
+    for line in re.sub(r'^```.*?^```', '', text, flags=re.MULTILINE | re.DOTALL).splitlines():
+        m = re.match(r'#+\s+(.*?)\s*$', line)
+        if m:
+            anchors.add(re.sub(r'[^\w\- ]', '', m.group(1).lower()).replace(' ', '-'))
+    return anchors
+
+
+def strip_code(text):
+    """text without its fenced blocks and inline code, where nothing is a link."""
+    text = re.sub(r'^```.*?^```', '', text, flags=re.MULTILINE | re.DOTALL)
+    return re.sub(r'`[^`\n]*`', '', text)
+
+
+def check_links(c, z):
+    """Every relative link of the zip's Markdown names a file or folder it
+    holds, and a heading there when it names one."""
+    names = set(z.namelist())
+    folders = {n.rsplit('/', 1)[0] + '/' for n in names if '/' in n}
+    for name in sorted(n for n in names if n.endswith('.md')):
+        text = z.read(name).decode('utf-8')
+        for target in re.findall(r'\]\(([^)\s]+)\)', strip_code(text)):
+            if re.match(r'[a-z][a-z0-9+.-]*:', target):
+                continue
+            path, _, anchor = target.partition('#')
+            resolved = os.path.normpath(os.path.join(os.path.dirname(name), path)).replace(os.sep, '/') if path else name
+            if path.endswith('/'):
+                ok = resolved + '/' in folders
+            else:
+                ok = resolved in names
+            if not c.expect(ok, f'library package: {name} links to {target}, which it does not hold'):
+                continue
+            if anchor and resolved.endswith('.md'):
+                c.expect(anchor in heading_anchors(z.read(resolved).decode('utf-8')),
+                         f'library package: {name} links to {target}, a heading {resolved} does not have')
+
+
+def recipe(guide, marker):
+    """The code block of the guide that follows <!-- marker -->."""
+    m = re.search(rf'<!-- {re.escape(marker)} -->\s*```\w*\n(.*?)^```', guide, re.MULTILINE | re.DOTALL)
+    return m.group(1) if m else None
+
+
+def run_tool(c, exe, args, expected):
+    """Runs a Windows tool as the host does on the examples' fixture and
+    compares the exchange file it leaves with expected."""
+    folder = tempfile.mkdtemp(prefix='tool.', dir=os.path.dirname(exe))
+    tool = os.path.join(folder, os.path.basename(exe))
+    shutil.copy(exe, tool)
+    shutil.copy(os.path.join(TOOL_DATA, 'JWC_TEMP.TXT'), os.path.join(folder, 'JWC_TEMP.TXT'))
+    run = subprocess.run([os.path.join(ROOT, 'tools', 'wine-run'), tool, *args], cwd=ROOT,
+                         capture_output=True, text=True, timeout=300)
+    if not c.expect(run.returncode == 0, f'{exe} under Wine ended with {run.returncode}: {run.stderr.strip()}'):
+        return
+    with open(os.path.join(folder, 'JWC_TEMP.TXT'), 'rb') as f, open(os.path.join(TOOL_DATA, expected), 'rb') as g:
+        c.expect(f.read() == g.read(), f'{exe}: the exchange file differs from {expected}')
+
+
+def check_imports(c, exe):
+    dump = subprocess.run([OBJDUMP, '-p', exe], capture_output=True, text=True).stdout
+    dlls = {d.lower() for d in re.findall(r'DLL Name: (\S+)', dump)}
+    c.expect(dlls and dlls <= ALLOWED, f'{exe} imports {sorted(dlls - ALLOWED)}, which a bare Windows lacks')
+
+
+def check_recipes(c, prefix, work):
+    """Builds example tools from the unpacked zip alone, as the guide in it
+    says, and runs them under Wine."""
+    with open(os.path.join(prefix, 'docs', 'writing-tools.md'), encoding='utf-8') as f:
+        guide = f.read()
+    blocks = {m: recipe(guide, m) for m in ['cross-cmake-lists', 'cross-cmake', 'cross-pkg-config']}
+    for marker, block in blocks.items():
+        c.expect(block is not None, f'docs/writing-tools.md: no code block after <!-- {marker} -->')
+    if None in blocks.values():
+        return
+    env = dict(os.environ, JWWGAIBU=prefix)
+    env.pop('PKG_CONFIG_PATH', None)
+    tools = [('cross-cmake', 'circles.cpp', os.path.join('build', 'mytool.exe'), [], 'circles.txt'),
+             ('cross-pkg-config', 'polyline.cpp', 'mytool.exe', ['/C'], 'polyline-closed.txt')]
+    for marker, source, exe, args, expected in tools:
+        folder = os.path.join(work, marker)
+        os.makedirs(folder)
+        shutil.copy(os.path.join(prefix, 'examples', source), os.path.join(folder, 'mytool.cpp'))
+        with open(os.path.join(folder, 'CMakeLists.txt'), 'w', encoding='utf-8') as f:
+            f.write(blocks['cross-cmake-lists'])
+        # The guide's own line that says where the zip went is the test's.
+        script = ''.join(l + '\n' for l in blocks[marker].splitlines() if not l.startswith('JWWGAIBU='))
+        run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=folder, env=env,
+                             capture_output=True, text=True, timeout=600)
+        if not c.expect(run.returncode == 0, f'the recipe <!-- {marker} --> failed:\n{script}{run.stdout}{run.stderr}'):
+            continue
+        exe = os.path.join(folder, exe)
+        if c.expect(os.path.exists(exe), f'the recipe <!-- {marker} --> made no {exe}'):
+            check_imports(c, exe)
+            run_tool(c, exe, args, expected)
+
+
 def check_library(c, dist, build, version, work):
     path = os.path.join(dist, f'jwwgaibu-{version}-mingw-w64.zip')
     if not c.expect(os.path.exists(path), f'{path} missing'):
         return
-    docs = git('ls-files', 'docs').split()
-    want = sorted(LIBRARY_FILES + docs)
+    tracked = shipped_sources()
+    want = sorted(LIBRARY_FILES + [n for n in tracked if n not in LIBRARY_FILES])
     prefix = os.path.join(work, 'jwwgaibu')
     with zipfile.ZipFile(path) as z:
         names = sorted(z.namelist())
         c.expect(names == want, f'library package holds {names}, not {want}')
-        for name in docs:
+        for name in tracked:
             if name in names:
                 with open(os.path.join(ROOT, name), 'rb') as f:
                     c.expect(z.read(name) == f.read(), f'library package: {name} is not the tracked one')
+        check_zip_entries(c, z, path)
+        check_links(c, z)
         z.extractall(prefix)
     config = os.path.join(prefix, 'lib', 'cmake', 'jwwgaibu')
     version_file = os.path.join(config, 'jwwgaibuConfigVersion.cmake')
     if os.path.exists(version_file):
         with open(version_file, encoding='utf-8') as f:
             c.expect(f'set(PACKAGE_VERSION "{version}")' in f.read(), f'CMake package not of version {version}')
+    for exe in (n for n in names if n.endswith('.exe')):
+        check_imports(c, os.path.join(prefix, exe))
+    check_recipes(c, prefix, work)
 
-    # A tool author's build against the unpacked package, run under Wine.
-    consumer = os.path.join(work, 'consumer')
-    toolchain = os.path.join(ROOT, 'cmake', 'mingw-w64-x86_64.cmake')
-    steps = [
-        ['cmake', '-S', os.path.join(ROOT, 'tests', 'consumer'), '-B', consumer, '-G', 'Ninja',
-         f'-DCMAKE_TOOLCHAIN_FILE={toolchain}', f'-Djwwgaibu_DIR={config}'],
-        ['cmake', '--build', consumer],
-        [os.path.join(ROOT, 'tools', 'wine-run'), os.path.join(consumer, 'consumer.exe')],
-    ]
-    for step in steps:
-        run = subprocess.run(step, capture_output=True, text=True, timeout=300)
-        if not c.expect(run.returncode == 0, f'consumer of the library package: {" ".join(step)} failed:\n'
-                        f'{run.stdout}{run.stderr}'):
-            return
+
+def check_same(c, dist, again, version):
+    """The packages of two runs, byte for byte."""
+    for name in [f'm284-{version}-win64.zip', f'jwwgaibu-{version}-mingw-w64.zip', f'm284-{version}-src.tar.gz']:
+        a, b = os.path.join(dist, name), os.path.join(again, name)
+        if c.expect(os.path.exists(a) and os.path.exists(b), f'{name}: not made by both runs'):
+            with open(a, 'rb') as f, open(b, 'rb') as g:
+                c.expect(f.read() == g.read(), f'{name}: the two runs made different bytes')
 
 
 def check_sources(c, dist, version):
@@ -184,20 +312,28 @@ def check_sources(c, dist, version):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    again = None
+    if len(args) == 4 and args[2] == '--same-as':
+        again = os.path.abspath(args.pop())
+        args.pop()
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    dist, build = (os.path.abspath(p) for p in sys.argv[1:])
+    dist, build = (os.path.abspath(p) for p in args)
     version = project_version()
     c = Checks()
     with tempfile.TemporaryDirectory(prefix='m284-packages.') as work:
         check_sources(c, dist, version)
         check_library(c, dist, build, version, work)
         check_program(c, dist, build, version, work)
+        if again:
+            check_same(c, dist, again, version)
     for f in c.failures:
         print('FAIL:', f)
     if not c.failures:
-        print(f'packages of {version}: file lists, texts, the library\'s consumer and the program\'s run checked')
+        print(f'packages of {version}: file lists, links, texts, the recipes\' tools, the program\'s run'
+              + (' and the bytes of a second run' if again else '') + ' checked')
     return 1 if c.failures else 0
 
 

@@ -424,9 +424,9 @@ public:
     // line "hq" when the buffer is empty, else the t_MemN lines in order, CR
     // LF after every line; UTF-8 with byte-order mark when MojiCode, else
     // the ANSI code page (a character it lacks becomes "?"). On failure the
-    // file at fn is deleted, so that the host never reads its own records,
-    // or half the commands, back. Returns true when written; the buffer
-    // stays as it is either way.
+    // file at fn is deleted, whatever it held, so that no partly written file
+    // can remain. Returns true when written; the buffer stays as it is
+    // either way.
     bool SaveTempFile(const std::u16string& fn);
     // The same for a path, and for a UTF-16 literal.
     bool SaveTempFile(const std::filesystem::path& fn);
