@@ -492,6 +492,20 @@ void ForEachLine(std::u16string_view text, const std::function<void(std::u16stri
     const char16_t* start = begin;
     const char16_t* p = begin;
     while (p != end) {
+#if defined(__SSE2__) || defined(_M_X64)
+        // Sixteen code units at a time while none of them is below U+000E
+        // (unsigned: taking 0x0D away leaves nothing of exactly those).
+        while (end - p >= 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+            const __m128i limit = _mm_set1_epi16(0x0D);
+            const __m128i zero = _mm_setzero_si128();
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(a, limit), zero),
+                                               _mm_cmpeq_epi16(_mm_subs_epu16(b, limit), zero))) != 0)
+                break;
+            p += 16;
+        }
+#endif
         // Four code units at a time while none of them is below U+000E:
         // (x - 0x000E per unit) & ~x sets a unit's top bit just for those.
         while (end - p >= 4) {

@@ -130,14 +130,23 @@ bool TTokenizer::SplitPlain(std::u16string_view line)
     for (size_t at = 0; at < size; at += 16) {
         const char16_t* block = base + at;
         uint32_t valid = 0xFFFF;
+        uint32_t before = 0;
         if (size - at < 16) {
-            // The last units, the rest of the block taken as separators.
-            tail.fill(u' ');
-            std::copy(block, base + size, tail.begin());
-            block = tail.data();
-            valid = (uint32_t{1} << (size - at)) - 1;
+            const auto left = static_cast<uint32_t>(size - at);
+            valid = (uint32_t{1} << left) - 1;
+            if (size >= 16) {
+                // The last sixteen units of the line, those before at
+                // shifted out.
+                block = base + size - 16;
+                before = 16 - left;
+            } else {
+                std::copy(block, base + size, tail.begin());
+                block = tail.data();
+            }
         }
-        const TBlockClasses classes = Classify16(block);
+        TBlockClasses classes = Classify16(block);
+        classes.separators >>= before;
+        classes.special >>= before;
         if ((classes.special & valid) != 0)
             return false;
         const uint32_t kept = ~classes.separators & valid;
