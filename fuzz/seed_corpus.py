@@ -4,7 +4,8 @@
 The reader's seeds are the project's exchange-file fixtures and a few small
 generated exchange files; the text-file seeds are the text fixtures behind
 each mode byte (byte-order mark, chunked reading); the number seeds are the
-spellings the conversions must tell apart. Inputs that the fuzzers found
+spellings the conversions must tell apart; the preview's seeds are exchange
+files, some with a command file after a 0x1E byte. Inputs that the fuzzers found
 live beside the seeds and are kept when they add coverage.
 
     fuzz/seed_corpus.py
@@ -106,8 +107,33 @@ def commands():
         write("fuzz_commands", name, data)
 
 
+def preview():
+    # An exchange file, then after a 0x1E byte the command file drawn on top.
+    kinds = (DATA / "preview" / "all_kinds.txt").read_bytes()
+    write("fuzz_preview", "all-kinds.txt", kinds)
+    commands = b'lg1\r\ncn3\r\nch 10 20 1 0 "\r\nABC\r\nmsg\r\n0 0 10 0\r\ncs 5 1 1 0 "\r\n10\r\n'
+    write("fuzz_preview", "all-kinds-after.txt", kinds + b"\x1e" + commands)
+    gen = ROOT / "bench" / "gen_exchange.py"
+    for seed, enc in ((3, "cp932"), (4, "utf8")):
+        out = subprocess.run([sys.executable, str(gen), "-n", "30", "--seed", str(seed), "--encoding", enc],
+                             check=True, capture_output=True).stdout
+        write("fuzz_preview", "gen-%d-%s.txt" % (seed, enc), out + b"\x1e" + commands)
+    # Drawings too small, too large or too far out for their own coordinates.
+    extreme = {
+        "tiny.txt": "1e-307 1e-307 3e-307 2e-307\r\nci 2e-307 1.5e-307 5e-308\r\n",
+        "huge.txt": "-1.7e308 -1.7e308 1.7e308 1.7e308\r\nci 1e308 0 5e307 0 90 0.5 30\r\n"
+                    "so 0 0 1e308 1 0 0 90 5e307 0\r\n",
+        "far.txt": "1e300 1e300 1.000001e300 1.000001e300\r\npt 1e300 1e300 1 2 30\r\nhp1 1e300 1e300\r\n",
+        "texts.txt": "hs 1e308 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\ncn0 1e308 1e308 0 2\r\nch 0 0 0 1 \"&<>'\"\r\n",
+    }
+    for name, text in extreme.items():
+        write("fuzz_preview", name, text.encode("ascii"))
+    write("fuzz_preview", "far-after.txt", extreme["far.txt"].encode("ascii") + b"\x1e" + b"1e-300 0 1 1\r\n")
+
+
 if __name__ == "__main__":
     reader()
     textfile()
     numbers()
     commands()
+    preview()

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "EntityWalk.h"
+#include "Frame.h"
 #include "Geometry.h"
 
 namespace jwwpreview {
@@ -34,8 +35,8 @@ constexpr std::array<std::array<TMarkStroke, 5>, 4> kMarkShapes{{
 
 class TPainter {
 public:
-    TPainter(TSvgOut& out, const TJGdata& jg, const TPalette& palette, double units)
-        : out_(out), jg_(jg), palette_(palette), u_(units)
+    TPainter(TSvgOut& out, const TJGdata& jg, const TPalette& palette, const TFrame& frame)
+        : out_(out), jg_(jg), palette_(palette), f_(frame), u_(frame.step)
     {
     }
 
@@ -57,7 +58,9 @@ public:
             return;
         Open("circle", k, r.att, true);
         Centre(r.cx, r.cy);
-        out_.Raw(" r=\"").Num(std::fabs(r.cr)).Raw("\"");
+        out_.Raw(" r=\"");
+        f_.Write(out_, f_.Len(std::fabs(r.cr)));
+        out_.Raw("\"");
         Stroke(palette_.Pen(r.att.Col));
         out_.Raw("/>\n");
     }
@@ -66,7 +69,7 @@ public:
     {
         if (!Check({r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka}))
             return;
-        const TEllipse e{r.cx, r.cy, r.cr, r.he, r.ka};
+        const TEllipse e = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
         const double sweep = SweepDeg(r.sa, r.ea);
         if (sweep >= 360.0) {
             WholeEllipse(k, r.att, e, true);
@@ -107,11 +110,12 @@ public:
         const auto& shape = kMarkShapes[static_cast<size_t>(((r.cod % 4) + 4) % 4)];
         const double s = sizes_.mark * u_ * (std::fabs(r.bai) > 0.0 ? std::fabs(r.bai) : 1.0);
         const TPoint rot = CosSinDeg(r.ang);
+        const TPoint at = Frame(r.px, r.py);
         Open("path", k, r.att, false);
         out_.Raw(" d=\"");
         for (const TMarkStroke& m : shape) {
             out_.Raw(m.move ? "M" : "L");
-            Point({r.px + s * (m.x * rot.x - m.y * rot.y), r.py + s * (m.x * rot.y + m.y * rot.x)});
+            Point({at.x + s * (m.x * rot.x - m.y * rot.y), at.y + s * (m.x * rot.y + m.y * rot.x)});
         }
         out_.Raw("\"");
         Stroke(palette_.Pen(r.att.Col));
@@ -137,20 +141,21 @@ public:
             return;
         const double h = sizes_.block * u_;
         const int32_t colour = palette_.Pen(r.att.Col);
+        const TPoint at = Frame(r.px, r.py);
         out_.Raw("<g class=\"").Raw(KindName(k)).Raw("\"><path d=\"M");
-        Point({r.px - h, r.py - h});
-        for (const TPoint& p : {TPoint{r.px + h, r.py - h}, TPoint{r.px + h, r.py + h},
-                                TPoint{r.px - h, r.py + h}}) {
+        Point({at.x - h, at.y - h});
+        for (const TPoint& p : {TPoint{at.x + h, at.y - h}, TPoint{at.x + h, at.y + h},
+                                TPoint{at.x - h, at.y + h}}) {
             out_.Raw("L");
             Point(p);
         }
         out_.Raw("ZM");
-        Point({r.px - h, r.py - h});
+        Point({at.x - h, at.y - h});
         out_.Raw("L");
-        Point({r.px + h, r.py + h});
+        Point({at.x + h, at.y + h});
         out_.Raw("\"");
         Stroke(colour);
-        out_.Raw("/><text x=\"").Fix(r.px + 1.5 * h).Raw("\" y=\"").Fix(-(r.py + 1.5 * h))
+        out_.Raw("/><text x=\"").Fix(at.x + 1.5 * h).Raw("\" y=\"").Fix(-(at.y + 1.5 * h))
             .Raw("\" font-size=\"").Fix(sizes_.label * u_).Raw("\"");
         Fill(colour);
         out_.Raw(">").Text(r.nam).Raw("</text></g>\n");
@@ -163,8 +168,7 @@ public:
         // Two corners are what the reader keeps of a solid collapsed onto a
         // segment: a heavy stroke from one to the other.
         Open("line", k, r.att, false);
-        out_.Raw(" x1=\"").Num(r.x1).Raw("\" y1=\"").Num(-r.y1).Raw("\" x2=\"").Num(r.x2)
-            .Raw("\" y2=\"").Num(-r.y2).Raw("\"");
+        Ends(r.x1, r.y1, r.x2, r.y2);
         Stroke(palette_.Solid(r.att.Col, r.Color));
         out_.Raw("/>\n");
     }
@@ -190,7 +194,7 @@ public:
     {
         if (!Check({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da}))
             return;
-        const TEllipse e{r.cx, r.cy, r.cr, r.he, r.ka};
+        const TEllipse e = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
         const int32_t colour = palette_.Solid(r.att.Col, r.Color);
         if (r.fl == 100 || std::fabs(r.da) >= 360.0 || r.da == 0.0) {
             WholeEllipse(k, r.att, e, false);
@@ -199,7 +203,7 @@ public:
             out_.Raw(" d=\"M");
             const bool sector = k == TKind::SolidC && r.fl != -1;
             if (sector) {
-                Point({r.cx, r.cy});
+                Point({e.cx, e.cy});
                 out_.Raw("L");
             }
             Point(e.At(r.sa));
@@ -216,8 +220,8 @@ public:
     {
         if (!Check({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri}))
             return;
-        const TEllipse outer{r.cx, r.cy, r.cr, r.he, r.ka};
-        const TEllipse inner{r.cx, r.cy, r.ri, r.he, r.ka};
+        const TEllipse outer = Frame({r.cx, r.cy, r.cr, r.he, r.ka});
+        const TEllipse inner = Frame({r.cx, r.cy, r.ri, r.he, r.ka});
         Open("path", k, r.att, false);
         out_.Raw(" d=\"M");
         if (std::fabs(r.da) >= 360.0 || r.da == 0.0) {
@@ -272,15 +276,42 @@ private:
         out_.Raw("\"");
     }
 
-    void LineAttrs(const TJwwEntLine& r)
+    void LineAttrs(const TJwwEntLine& r) { Ends(r.x1, r.y1, r.x2, r.y2); }
+
+    // The two ends of a line element.
+    void Ends(double x1, double y1, double x2, double y2)
     {
-        out_.Raw(" x1=\"").Num(r.x1).Raw("\" y1=\"").Num(-r.y1).Raw("\" x2=\"").Num(r.x2)
-            .Raw("\" y2=\"").Num(-r.y2).Raw("\"");
+        out_.Raw(" x1=\"");
+        f_.Write(out_, f_.X(x1));
+        out_.Raw("\" y1=\"");
+        f_.Write(out_, -f_.Y(y1));
+        out_.Raw("\" x2=\"");
+        f_.Write(out_, f_.X(x2));
+        out_.Raw("\" y2=\"");
+        f_.Write(out_, -f_.Y(y2));
+        out_.Raw("\"");
     }
 
-    void Centre(double x, double y)
+    // A centre of the drawing.
+    void Centre(double x, double y) { FrameCentre(f_.X(x), f_.Y(y)); }
+
+    // A centre already in the frame.
+    void FrameCentre(double x, double y)
     {
-        out_.Raw(" cx=\"").Num(x).Raw("\" cy=\"").Num(-y).Raw("\"");
+        out_.Raw(" cx=\"");
+        f_.Write(out_, x);
+        out_.Raw("\" cy=\"");
+        f_.Write(out_, -y);
+        out_.Raw("\"");
+    }
+
+    TPoint Frame(double x, double y) const { return {f_.X(x), f_.Y(y)}; }
+
+    // An ellipse of the drawing in the frame: its centre moved, its radius
+    // scaled.
+    TEllipse Frame(const TEllipse& e) const
+    {
+        return {f_.X(e.cx), f_.Y(e.cy), f_.Len(e.r), e.flat, e.tilt};
     }
 
     void Stroke(int32_t colour) { out_.Raw(" stroke=\"").Colour(colour).Raw("\""); }
@@ -311,16 +342,23 @@ private:
         const double ry = std::fabs(e.r * e.flat);
         if (ry == std::fabs(e.r)) {
             Open("circle", k, att, lineType);
-            Centre(e.cx, e.cy);
-            out_.Raw(" r=\"").Num(std::fabs(e.r)).Raw("\"");
+            FrameCentre(e.cx, e.cy);
+            out_.Raw(" r=\"");
+            f_.Write(out_, std::fabs(e.r));
+            out_.Raw("\"");
             return;
         }
         Open("ellipse", k, att, lineType);
-        Centre(e.cx, e.cy);
-        out_.Raw(" rx=\"").Num(std::fabs(e.r)).Raw("\" ry=\"").Fix(ry).Raw("\"");
+        FrameCentre(e.cx, e.cy);
+        out_.Raw(" rx=\"");
+        f_.Write(out_, std::fabs(e.r));
+        out_.Raw("\" ry=\"").Fix(ry).Raw("\"");
         if (std::fmod(e.tilt, 180.0) != 0.0) {
-            out_.Raw(" transform=\"rotate(").Fix(-e.tilt, 4).Raw(" ").Num(e.cx).Raw(" ").Num(-e.cy)
-                .Raw(")\"");
+            out_.Raw(" transform=\"rotate(").Fix(-e.tilt, 4).Raw(" ");
+            f_.Write(out_, e.cx);
+            out_.Raw(" ");
+            f_.Write(out_, -e.cy);
+            out_.Raw(")\"");
         }
     }
 
@@ -333,7 +371,9 @@ private:
             if (!first)
                 out_.Raw(" ");
             first = false;
-            out_.Num(p.x).Raw(",").Num(-p.y);
+            f_.Write(out_, f_.X(p.x));
+            out_.Raw(",");
+            f_.Write(out_, -f_.Y(p.y));
         }
         out_.Raw("\"");
         Fill(palette_.Solid(att.Col, value));
@@ -348,12 +388,21 @@ private:
         out_.Raw("<text");
         if (!kind.empty())
             out_.Raw(" class=\"").Raw(kind).Raw("\"");
-        out_.Raw(" x=\"").Num(t.x1).Raw("\" y=\"").Num(-t.y1).Raw("\" font-size=\"").Num(std::fabs(t.mh) * GroupScale(jg_, t.att.LGrp))
-            .Raw("\"");
+        const TPoint at = Frame(t.x1, t.y1);
+        out_.Raw(" x=\"");
+        f_.Write(out_, at.x);
+        out_.Raw("\" y=\"");
+        f_.Write(out_, -at.y);
+        out_.Raw("\" font-size=\"");
+        f_.Write(out_, f_.Len(std::fabs(t.mh) * GroupScale(jg_, t.att.LGrp)));
+        out_.Raw("\"");
         const double angle = AngleDeg(t.x2, t.y2);
         if (angle != 0.0) {
-            out_.Raw(" transform=\"rotate(").Fix(-angle, 4).Raw(" ").Num(t.x1).Raw(" ").Num(-t.y1)
-                .Raw(")\"");
+            out_.Raw(" transform=\"rotate(").Fix(-angle, 4).Raw(" ");
+            f_.Write(out_, at.x);
+            out_.Raw(" ");
+            f_.Write(out_, -at.y);
+            out_.Raw(")\"");
         }
         Fill(palette_.Pen(t.att.Col));
         out_.Raw(">").Text(t.st).Raw("</text>");
@@ -364,6 +413,7 @@ private:
     TSvgOut& out_;
     const TJGdata& jg_;
     const TPalette& palette_;
+    const TFrame& f_;
     const double u_;
     const TMarkSizes sizes_{};
     int64_t skipped_ = 0;
@@ -371,9 +421,9 @@ private:
 
 } // namespace
 
-int64_t DrawEntities(TSvgOut& out, const TJGdata& jg, const TPalette& palette, double units)
+int64_t DrawEntities(TSvgOut& out, const TJGdata& jg, const TPalette& palette, const TFrame& frame)
 {
-    TPainter painter(out, jg, palette, units);
+    TPainter painter(out, jg, palette, frame);
     WalkEntities(jg, painter);
     return painter.Skipped();
 }

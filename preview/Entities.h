@@ -1,10 +1,11 @@
 // Draws the entities of an exchange object as SVG elements, one element (or
-// one group) per entity, in drawing coordinates with y negated.
+// one group) per entity, in the picture's frame with y negated.
 #pragma once
 
 #include <cstdint>
 
 #include "JwwGaibu.h"
+#include "Frame.h"
 #include "Palette.h"
 #include "SvgOut.h"
 
@@ -18,10 +19,10 @@ struct TMarkSizes {
     double label = 10.0;  // height of a block's name
 };
 
-// Writes every entity of jg in the order it was read; units is the drawing
-// units per pixel. Returns the number of entities left out because a
+// Writes every entity of jg in the order it was read, in the frame's
+// coordinates. Returns the number of entities left out because a
 // number they need is not finite.
-int64_t DrawEntities(TSvgOut& out, const TJGdata& jg, const TPalette& palette, double units);
+int64_t DrawEntities(TSvgOut& out, const TJGdata& jg, const TPalette& palette, const TFrame& frame);
 
 // The line widths that DrawEntities gives a class of its own: 1..kMaxWidth.
 constexpr int32_t kMaxWidth = 99;

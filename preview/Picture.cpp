@@ -9,19 +9,16 @@
 #include "Entities.h"
 #include "EntityWalk.h"
 #include "Extent.h"
+#include "Frame.h"
 #include "Palette.h"
 
 namespace jwwpreview {
 
 namespace {
 
-// The page in pixels.
-constexpr double kWidth = 960.0;
-constexpr double kMaxHeight = 720.0;
-constexpr double kMinHeight = 160.0;
+// The lines above and below the drawing, in pixels.
 constexpr double kTitleLine = 20.0;
 constexpr double kFooter = 28.0;
-constexpr double kMarginShare = 0.05;
 
 // Opacity of the selection under the commands of a second file.
 constexpr std::string_view kFaint = "0.3";
@@ -73,45 +70,6 @@ TSurvey Survey(const TJGdata& jg)
     return s;
 }
 
-// The page: the viewBox of the drawing and its size in pixels.
-struct TFrame {
-    double vx = 0.0, vy = 0.0, vw = 0.0, vh = 0.0;
-    double height = 0.0;
-    double units = 1.0; // drawing units per pixel
-};
-
-TFrame Fit(const TExtent& e)
-{
-    TExtent box = e;
-    if (box.Empty())
-        box = {0.0, 0.0, 100.0, 100.0};
-    // Spans beyond any drawing are cut, so that every number stays finite.
-    constexpr double kLargestSpan = 1e300;
-    const double w = std::min(box.x1 - box.x0, kLargestSpan);
-    const double h = std::min(box.y1 - box.y0, kLargestSpan);
-    double d = std::max(w, h);
-    if (!(d > 0.0) || !std::isfinite(d))
-        d = 10.0;
-    const double m = d * kMarginShare;
-    TFrame f;
-    // y is negated when written: the top of the drawing is its largest y.
-    f.vx = box.x0 - m;
-    f.vy = -(box.y1 + m);
-    f.vw = w + 2.0 * m;
-    f.vh = h + 2.0 * m;
-    const double scale = std::min(kWidth / f.vw, kMaxHeight / f.vh);
-    f.height = std::ceil(std::max(f.vh * scale, kMinHeight));
-    // Widen the box to the page's proportions, the drawing in the middle.
-    const double vw = kWidth / scale;
-    const double vh = f.height / scale;
-    f.vx -= (vw - f.vw) / 2.0;
-    f.vy -= (vh - f.vh) / 2.0;
-    f.vw = vw;
-    f.vh = vh;
-    f.units = 1.0 / scale;
-    return f;
-}
-
 // Decimals that keep a hundredth of a pixel.
 int Decimals(double units)
 {
@@ -130,7 +88,7 @@ int Decimals(double units)
 
 void Style(TSvgOut& out, const TFrame& f, const TSurvey& a, const TSurvey* b)
 {
-    const double u = f.units;
+    const double u = f.step;
     out.Raw("<style>\n.d{fill:none;stroke-width:").Fix(u)
         .Raw(";stroke-linecap:round;stroke-linejoin:round}\n"
              "text{stroke:none;font-family:sans-serif}\n"
@@ -176,49 +134,84 @@ void TitleLine(TSvgOut& out, double y, std::string_view prefix, const TSource& s
     out.Raw("</text>\n");
 }
 
-void IndicatedPoints(TSvgOut& out, const TJGdata& jg, double u)
+void IndicatedPoints(TSvgOut& out, const TJGdata& jg, const TFrame& f)
 {
+    const double u = f.step;
     for (size_t i = 1; i < jg.IPoints.size(); ++i) {
         const TJwwIndPoint& p = jg.IPoints[i];
         if (!p.flg || !std::isfinite(p.x) || !std::isfinite(p.y))
             continue;
-        out.Raw("<g class=\"ip\"><circle cx=\"").Num(p.x).Raw("\" cy=\"").Num(-p.y).Raw("\" r=\"")
-            .Fix(5.0 * u).Raw("\" fill=\"none\" stroke=\"").Raw(kPointColour).Raw("\" stroke-width=\"").Fix(1.5 * u)
-            .Raw("\"/><text x=\"").Fix(p.x + 6.0 * u).Raw("\" y=\"").Fix(-p.y - 6.0 * u)
+        const double x = f.X(p.x);
+        const double y = f.Y(p.y);
+        out.Raw("<g class=\"ip\"><circle cx=\"");
+        f.Write(out, x);
+        out.Raw("\" cy=\"");
+        f.Write(out, -y);
+        out.Raw("\" r=\"").Fix(5.0 * u).Raw("\" fill=\"none\" stroke=\"").Raw(kPointColour).Raw("\" stroke-width=\"")
+            .Fix(1.5 * u).Raw("\"/><text x=\"").Fix(x + 6.0 * u).Raw("\" y=\"").Fix(-y - 6.0 * u)
             .Raw("\" font-size=\"").Fix(11.0 * u).Raw("\" fill=\"").Raw(kPointColour).Raw("\">")
             .Int(static_cast<int64_t>(i)).Raw("</text></g>\n");
     }
 }
 
-// A bar of a round length near 100 pixels, labelled with that length.
-void ScaleBar(TSvgOut& out, double top, double units)
-{
-    const double target = 100.0 * units;
-    double p = 1.0;
-    int exponent = 0;
-    while (p * 10.0 <= target && exponent < 300) {
-        p *= 10.0;
-        ++exponent;
-    }
-    while (p > target && exponent > -15) {
-        p /= 10.0;
-        --exponent;
-    }
+// A round length of the drawing near 100 pixels: digit * 10^exponent
+// drawing units, pixels long.
+struct TRoundLength {
     int digit = 1;
-    for (int m : {5, 2})
-        if (m * p <= target) {
-            digit = m;
-            break;
+    int exponent = 0;
+    double pixels = 0.0;
+};
+
+TRoundLength RoundLength(const TFrame& f)
+{
+    TRoundLength r;
+    if (f.unitsExponent == 0) {
+        const double units = f.unitsMantissa;
+        const double target = 100.0 * units;
+        double p = 1.0;
+        while (p * 10.0 <= target && r.exponent < 300) {
+            p *= 10.0;
+            ++r.exponent;
         }
-    // The label is built from the digit and the exponent, not printed from
-    // the double, so that it is exact.
-    std::string label;
-    if (exponent >= 0) {
-        label = std::to_string(digit) + std::string(static_cast<size_t>(exponent), '0');
-    } else {
-        label = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + std::to_string(digit);
+        while (p > target && r.exponent > -15) {
+            p /= 10.0;
+            --r.exponent;
+        }
+        for (int m : {5, 2})
+            if (m * p <= target) {
+                r.digit = m;
+                break;
+            }
+        r.pixels = r.digit * p / units;
+        return r;
     }
-    const double len = digit * p / units;
+    // A frame scaled by a power of two: the length from decimal logarithms,
+    // which hold units beyond the range of a double.
+    const double lg = std::log10(100.0 * f.unitsMantissa) + f.unitsExponent * std::log10(2.0);
+    r.exponent = static_cast<int>(std::floor(lg));
+    const double mantissa = std::clamp(std::pow(10.0, lg - r.exponent), 1.0, 10.0);
+    r.digit = mantissa >= 5.0 ? 5 : mantissa >= 2.0 ? 2 : 1;
+    r.pixels = r.digit / mantissa * 100.0;
+    return r;
+}
+
+// A bar of a round length near 100 pixels, labelled with that length.
+void ScaleBar(TSvgOut& out, double top, const TFrame& f)
+{
+    const TRoundLength r = RoundLength(f);
+    // The label is built from the digit and the exponent, not printed from
+    // the double, so that it is exact; powers beyond what fixed notation
+    // writes shortly are written as such.
+    constexpr int kFixedDigits = 15;
+    std::string label;
+    if (r.exponent > kFixedDigits || r.exponent < -kFixedDigits) {
+        label = std::to_string(r.digit) + "e" + std::to_string(r.exponent);
+    } else if (r.exponent >= 0) {
+        label = std::to_string(r.digit) + std::string(static_cast<size_t>(r.exponent), '0');
+    } else {
+        label = "0." + std::string(static_cast<size_t>(-r.exponent - 1), '0') + std::to_string(r.digit);
+    }
+    const double len = r.pixels;
     const double y = top + 16.0;
     out.Raw("<g class=\"scale\"><path d=\"M12 ").Fix(y - 6.0, 2).Raw("V").Fix(y, 2).Raw("H").Fix(12.0 + len, 2)
         .Raw("V").Fix(y - 6.0, 2).Raw("\" fill=\"none\" stroke=\"#000000\"/><text x=\"").Fix(18.0 + len, 2)
@@ -238,41 +231,41 @@ void WritePicture(TSvgOut& out, const TSource& before, const TSource* after)
         AddExtent(after->jg, extent);
     }
     const bool empty = a.entities + a.indicated + b.entities + b.indicated == 0;
-    const TFrame f = Fit(extent);
+    const TFrame f = TFrame::Fit(extent);
     const double titles = kTitleLine * (after != nullptr ? 2.0 : 1.0) + 6.0;
     const double height = titles + f.height + kFooter;
 
-    out.SetDecimals(Decimals(f.units));
+    out.SetDecimals(Decimals(f.step));
     out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").Fix(kWidth, 0).Raw("\" height=\"")
-        .Fix(height, 0).Raw("\" viewBox=\"0 0 ").Fix(kWidth, 0).Raw(" ").Fix(height, 0).Raw("\">\n");
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").Fix(kPageWidth, 0).Raw("\" height=\"")
+        .Fix(height, 0).Raw("\" viewBox=\"0 0 ").Fix(kPageWidth, 0).Raw(" ").Fix(height, 0).Raw("\">\n");
     Style(out, f, a, after != nullptr ? &b : nullptr);
     out.Raw("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
 
     // The title's numbers are pixels, whatever the drawing's decimals.
     const TPalette beforePalette(before.jg);
-    out.Raw("<svg class=\"drawing\" x=\"0\" y=\"").Fix(titles, 0).Raw("\" width=\"").Fix(kWidth, 0)
+    out.Raw("<svg class=\"drawing\" x=\"0\" y=\"").Fix(titles, 0).Raw("\" width=\"").Fix(kPageWidth, 0)
         .Raw("\" height=\"").Fix(f.height, 0).Raw("\" viewBox=\"").Fix(f.vx).Raw(" ").Fix(f.vy).Raw(" ")
         .Fix(f.vw).Raw(" ").Fix(f.vh).Raw("\">\n");
     out.Raw("<g class=\"d\"");
     if (after != nullptr)
         out.Raw(" opacity=\"").Raw(kFaint).Raw("\"");
     out.Raw(" xml:space=\"preserve\">\n");
-    const int64_t skippedBefore = DrawEntities(out, before.jg, beforePalette, f.units);
+    const int64_t skippedBefore = DrawEntities(out, before.jg, beforePalette, f);
     out.Raw("</g>\n");
     int64_t skippedAfter = 0;
     if (after != nullptr) {
         const TPalette afterPalette(after->jg, &beforePalette);
         out.Raw("<g class=\"d after\" xml:space=\"preserve\">\n");
-        skippedAfter = DrawEntities(out, after->jg, afterPalette, f.units);
+        skippedAfter = DrawEntities(out, after->jg, afterPalette, f);
         out.Raw("</g>\n");
     }
-    IndicatedPoints(out, before.jg, f.units);
+    IndicatedPoints(out, before.jg, f);
     if (after != nullptr)
-        IndicatedPoints(out, after->jg, f.units);
+        IndicatedPoints(out, after->jg, f);
     if (empty) {
         out.Raw("<text class=\"empty\" x=\"").Fix(f.vx + f.vw / 2.0).Raw("\" y=\"").Fix(f.vy + f.vh / 2.0)
-            .Raw("\" font-size=\"").Fix(16.0 * f.units).Raw("\" text-anchor=\"middle\" fill=\"#808080\">"
+            .Raw("\" font-size=\"").Fix(16.0 * f.step).Raw("\" text-anchor=\"middle\" fill=\"#808080\">"
                                                               "no entities</text>\n");
     }
     out.Raw("</svg>\n");
@@ -280,7 +273,7 @@ void WritePicture(TSvgOut& out, const TSource& before, const TSource* after)
     TitleLine(out, kTitleLine, "", before, a, skippedBefore);
     if (after != nullptr)
         TitleLine(out, 2.0 * kTitleLine, "after: ", *after, b, skippedAfter);
-    ScaleBar(out, titles + f.height, f.units);
+    ScaleBar(out, titles + f.height, f);
     out.Raw("</svg>\n");
 }
 

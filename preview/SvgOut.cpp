@@ -49,7 +49,7 @@ void AppendEscaped(std::string& out, std::string_view utf8)
 
 } // namespace
 
-TSvgOut::TSvgOut(std::ofstream& out)
+TSvgOut::TSvgOut(std::ostream& out)
     : out_(out), buf_(kBlock)
 {
 }
@@ -102,11 +102,11 @@ TSvgOut& TSvgOut::Fix(double v)
 
 TSvgOut& TSvgOut::Fix(double v, int decimals)
 {
-    if (!std::isfinite(v))
-        v = 0.0;
-    // Fixed notation of a finite double needs at most 309 digits before the
-    // point.
-    std::array<char, 400> b{};
+    // Fixed notation would write up to 309 digits.
+    constexpr double kLongFixed = 1e16;
+    if (!std::isfinite(v) || std::fabs(v) >= kLongFixed)
+        return Num(v);
+    std::array<char, 40> b{};
     const auto r = std::to_chars(b.data(), b.data() + b.size(), v, std::chars_format::fixed, std::clamp(decimals, 0, 15));
     std::string_view s(b.data(), static_cast<size_t>(r.ptr - b.data()));
     if (s.find('.') != std::string_view::npos) {

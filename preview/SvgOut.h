@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +13,7 @@ namespace jwwpreview {
 class TSvgOut {
 public:
     // Writes into out, in blocks; out must outlive the writer.
-    explicit TSvgOut(std::ofstream& out);
+    explicit TSvgOut(std::ostream& out);
 
     // Markup as it is.
     TSvgOut& Raw(std::string_view s);
@@ -22,7 +22,8 @@ public:
     // value) is written as 0.
     TSvgOut& Num(double v);
     // A computed number: rounded to the writer's decimals, trailing zeros
-    // dropped, so that the last bits of a sine never show; non-finite as 0.
+    // dropped, so that the last bits of a sine never show; non-finite as 0;
+    // from 1e16 on, where no decimal is left, as Num.
     TSvgOut& Fix(double v);
     // The same with the given decimals (0..15).
     TSvgOut& Fix(double v, int decimals);
@@ -44,7 +45,7 @@ private:
     char* Room(size_t n);
     void Append(std::string_view s);
 
-    std::ofstream& out_;
+    std::ostream& out_;
     std::vector<char> buf_;
     size_t used_ = 0;
     int decimals_ = 3;

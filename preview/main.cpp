@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "CommandTexts.h"
 #include "JwwGaibu.h"
 #include "Picture.h"
 #include "SvgOut.h"
@@ -29,12 +31,13 @@ int Usage()
     return 2;
 }
 
+// Names go through the library's path text, which takes any name; bytes
+// that are no text show as U+FFFD.
 void Fail(std::string_view what, const fs::path& p, std::string_view why)
 {
-    const std::u8string name = p.u8string();
+    const std::string name = TextToUtf8(PathToText(p));
     std::fprintf(stderr, "jww-preview: %.*s %.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(name.size()), reinterpret_cast<const char*>(name.data()),
-                 static_cast<int>(why.size()), why.data());
+                 static_cast<int>(name.size()), name.data(), static_cast<int>(why.size()), why.data());
 }
 
 // Reads p into jg; says why not on standard error.
@@ -74,15 +77,16 @@ int main(int argc, char** argv)
     fs::path in;
     fs::path out;
     fs::path second;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--timings")
+    const std::vector<fs::path> args = ToolArguments(argc, argv);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const fs::path& arg = args[i];
+        if (IsOption(arg, "--timings"))
             timings = true;
-        else if (arg == "-o" && i + 1 < argc)
-            out = argv[++i];
-        else if (arg == "--after" && i + 1 < argc)
-            second = argv[++i];
-        else if (!arg.empty() && arg.front() != '-' && in.empty())
+        else if (IsOption(arg, "-o") && i + 1 < args.size())
+            out = args[++i];
+        else if (IsOption(arg, "--after") && i + 1 < args.size())
+            second = args[++i];
+        else if (!arg.empty() && arg.native().front() != '-' && in.empty())
             in = arg;
         else
             return Usage();
@@ -103,12 +107,15 @@ int main(int argc, char** argv)
         return 1;
     // What a tool wrote back is a command file: its texts take two lines.
     TJGdata after;
-    if (!second.empty() && !Read(after, second, TJwwReadParts::Commands))
-        return 1;
+    if (!second.empty()) {
+        if (!Read(after, second, TJwwReadParts::Commands))
+            return 1;
+        jwwpreview::SizeCommandTexts(after, before);
+    }
     const double read = clock.Lap();
 
-    const jwwpreview::TSource a{before, in.filename().u16string()};
-    const jwwpreview::TSource b{after, second.filename().u16string()};
+    const jwwpreview::TSource a{before, PathToText(in.filename())};
+    const jwwpreview::TSource b{after, PathToText(second.filename())};
     if (!Write(out, a, second.empty() ? nullptr : &b))
         return 1;
     if (timings) {

@@ -1,7 +1,14 @@
-// Construction, defaults and the order list of the exchange object.
+// Construction, defaults and the order list of the exchange object, and the
+// rollback of a failed load: the walks over every list.
 #include "JwwGaibu.h"
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "JwwEntities.h"
 #include "ListGrowth.h"
+#include "LoadRollback.h"
 
 using jwwgaibu::AppendSlot;
 
@@ -67,38 +74,10 @@ void TJGdata::DataInit()
     EntSunLine.att.Ltp = 1;
     EntSunLine.x2 = 1.0;
 
-    EntN = 0;
-    EntNo.clear();
-    EntLineN = 0;
-    EntLine.clear();
-    EntCircN = 0;
-    EntCirc.clear();
-    EntArcN = 0;
-    EntArc.clear();
-    EntTextN = 0;
-    EntText.clear();
-    EntPntN = 0;
-    EntPnt.clear();
-    EntMarkN = 0;
-    EntMark.clear();
-    EntDimN = 0;
-    EntDim.clear();
-    EntBlkN = 0;
-    EntBlk.clear();
-    EntSld2N = 0;
-    EntSld2.clear();
-    EntSld3N = 0;
-    EntSld3.clear();
-    EntSld4N = 0;
-    EntSld4.clear();
-    EntSldCN = 0;
-    EntSldC.clear();
-    EntSldEN = 0;
-    EntSldE.clear();
-    EntSldON = 0;
-    EntSldO.clear();
-    EntSldGN = 0;
-    EntSldG.clear();
+    JwwForEachList([this](auto l) {
+        this->*l.count = 0;
+        (this->*l.list).clear();
+    });
     t_MemN = 0;
     t_Mem.clear();
     t_PLineN = 0;
@@ -144,22 +123,7 @@ void TJGdata::DataFree()
     Release(LayStat);
     Release(LayName);
     Release(IPoints);
-    Release(EntNo);
-    Release(EntLine);
-    Release(EntCirc);
-    Release(EntArc);
-    Release(EntText);
-    Release(EntPnt);
-    Release(EntMark);
-    Release(EntDim);
-    Release(EntBlk);
-    Release(EntSld2);
-    Release(EntSld3);
-    Release(EntSld4);
-    Release(EntSldC);
-    Release(EntSldE);
-    Release(EntSldO);
-    Release(EntSldG);
+    JwwForEachList([this](auto l) { Release(this->*l.list); });
     t_Mem.Release();
     Release(t_PLine);
 }
@@ -184,3 +148,83 @@ void TJGdata::MakeEntAttr(TJwwEntAttr& att)
     att.Wid = w_Wid;
     att.Attr = w_Attr;
 }
+
+// ---- The rollback of a failed load -----------------------------------------
+
+namespace jwwgaibu {
+
+namespace {
+
+// The long lists of an object, held aside while the rest is copied: one
+// vector per entity list (element k for kind k), the command buffer and the
+// polyline buffer.
+template <typename Lists>
+struct TVectorsOf;
+template <typename... L>
+struct TVectorsOf<std::tuple<L...>> {
+    using type = std::tuple<std::vector<typename L::record_type>...>;
+};
+
+struct TLongLists {
+    TVectorsOf<TJwwEntityLists>::type entities;
+    TJwwCommandBuffer t_Mem;
+    std::vector<TJwwPLine> t_PLine;
+};
+
+void SwapLongLists(TJGdata& d, TLongLists& l) noexcept
+{
+    JwwForEachList([&](auto list) { (d.*list.list).swap(std::get<list.kind>(l.entities)); });
+    std::swap(d.t_Mem, l.t_Mem);
+    d.t_PLine.swap(l.t_PLine);
+}
+
+} // namespace
+
+TLoadRollback::TLoadRollback(TJGdata& d) : d_(d)
+{
+    JwwForEachList([&](auto l) {
+        lengths_[l.kind] = (d_.*l.list).size();
+        counts_[l.kind] = ValidCount(d_.*l.list, d_.*l.count);
+    });
+    TLongLists aside;
+    SwapLongLists(d_, aside);
+    try {
+        rest_.emplace(d_);
+    } catch (...) {
+        SwapLongLists(d_, aside);
+        throw;
+    }
+    SwapLongLists(d_, aside);
+}
+
+void TLoadRollback::Undo()
+{
+    JwwForEachList([&](auto l) {
+        auto& list = d_.*l.list;
+        // Down to the old count, then up to the old length with zeroes:
+        // never more than the list had, so this takes no memory, and what
+        // the load took is given back.
+        list.resize(std::min(counts_[l.kind], list.size()));
+        list.resize(std::min(lengths_[l.kind], list.capacity()));
+        list.shrink_to_fit();
+    });
+    TLongLists aside;
+    SwapLongLists(d_, aside);
+    bool whole = true;
+    try {
+        d_ = *rest_;
+    } catch (...) {
+        whole = false;
+    }
+    SwapLongLists(d_, aside);
+    if (!whole) {
+        // Out of memory for a few short texts: the defaults then, at
+        // least no part of the file.
+        try {
+            d_.DataInit();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace jwwgaibu

@@ -2,6 +2,7 @@
 // as texts.
 #include "JwwGaibu.h"
 
+#include "JwwEntities.h"
 #include "ListGrowth.h"
 
 using jwwgaibu::ValidCount;
@@ -18,6 +19,15 @@ template <typename T>
 std::span<const T> ValidPart(const std::vector<T>& list, int32_t count)
 {
     return {list.data(), ValidCount(list, count)};
+}
+
+// The valid part of the entity list of kind code Kind (0: the order list).
+template <int32_t Kind, typename D>
+auto ListPart(D& d)
+{
+    using L = TJwwListOfKind<Kind>;
+    auto& list = d.*L::list;
+    return std::span(list.data(), ValidCount(list, d.*L::count));
 }
 
 // The first n elements of a table of fixed length, or fewer when a caller
@@ -41,38 +51,38 @@ auto GivenRun(List& points)
 
 } // namespace
 
-std::span<const TJwwEntNo> TJGdata::Entities() const { return ValidPart(EntNo, EntN); }
+std::span<const TJwwEntNo> TJGdata::Entities() const { return ListPart<0>(*this); }
 
-std::span<TJwwEntLine> TJGdata::Lines() { return ValidPart(EntLine, EntLineN); }
-std::span<const TJwwEntLine> TJGdata::Lines() const { return ValidPart(EntLine, EntLineN); }
-std::span<TJwwEntCircle> TJGdata::Circles() { return ValidPart(EntCirc, EntCircN); }
-std::span<const TJwwEntCircle> TJGdata::Circles() const { return ValidPart(EntCirc, EntCircN); }
-std::span<TJwwEntArc> TJGdata::Arcs() { return ValidPart(EntArc, EntArcN); }
-std::span<const TJwwEntArc> TJGdata::Arcs() const { return ValidPart(EntArc, EntArcN); }
-std::span<TJwwEntText> TJGdata::Texts() { return ValidPart(EntText, EntTextN); }
-std::span<const TJwwEntText> TJGdata::Texts() const { return ValidPart(EntText, EntTextN); }
-std::span<TJwwEntPnt> TJGdata::Points() { return ValidPart(EntPnt, EntPntN); }
-std::span<const TJwwEntPnt> TJGdata::Points() const { return ValidPart(EntPnt, EntPntN); }
-std::span<TJwwEntMark> TJGdata::Marks() { return ValidPart(EntMark, EntMarkN); }
-std::span<const TJwwEntMark> TJGdata::Marks() const { return ValidPart(EntMark, EntMarkN); }
-std::span<TJwwEntDim> TJGdata::Dims() { return ValidPart(EntDim, EntDimN); }
-std::span<const TJwwEntDim> TJGdata::Dims() const { return ValidPart(EntDim, EntDimN); }
-std::span<TJwwEntBlk> TJGdata::Blocks() { return ValidPart(EntBlk, EntBlkN); }
-std::span<const TJwwEntBlk> TJGdata::Blocks() const { return ValidPart(EntBlk, EntBlkN); }
-std::span<TJwwEntSld2> TJGdata::Solids2() { return ValidPart(EntSld2, EntSld2N); }
-std::span<const TJwwEntSld2> TJGdata::Solids2() const { return ValidPart(EntSld2, EntSld2N); }
-std::span<TJwwEntSld3> TJGdata::Solids3() { return ValidPart(EntSld3, EntSld3N); }
-std::span<const TJwwEntSld3> TJGdata::Solids3() const { return ValidPart(EntSld3, EntSld3N); }
-std::span<TJwwEntSld4> TJGdata::Solids4() { return ValidPart(EntSld4, EntSld4N); }
-std::span<const TJwwEntSld4> TJGdata::Solids4() const { return ValidPart(EntSld4, EntSld4N); }
-std::span<TJwwEntSldC> TJGdata::SolidsC() { return ValidPart(EntSldC, EntSldCN); }
-std::span<const TJwwEntSldC> TJGdata::SolidsC() const { return ValidPart(EntSldC, EntSldCN); }
-std::span<TJwwEntSldC> TJGdata::SolidsE() { return ValidPart(EntSldE, EntSldEN); }
-std::span<const TJwwEntSldC> TJGdata::SolidsE() const { return ValidPart(EntSldE, EntSldEN); }
-std::span<TJwwEntSldD> TJGdata::SolidsO() { return ValidPart(EntSldO, EntSldON); }
-std::span<const TJwwEntSldD> TJGdata::SolidsO() const { return ValidPart(EntSldO, EntSldON); }
-std::span<TJwwEntSldD> TJGdata::SolidsG() { return ValidPart(EntSldG, EntSldGN); }
-std::span<const TJwwEntSldD> TJGdata::SolidsG() const { return ValidPart(EntSldG, EntSldGN); }
+std::span<TJwwEntLine> TJGdata::Lines() { return ListPart<kJwwLine>(*this); }
+std::span<const TJwwEntLine> TJGdata::Lines() const { return ListPart<kJwwLine>(*this); }
+std::span<TJwwEntCircle> TJGdata::Circles() { return ListPart<kJwwCircle>(*this); }
+std::span<const TJwwEntCircle> TJGdata::Circles() const { return ListPart<kJwwCircle>(*this); }
+std::span<TJwwEntArc> TJGdata::Arcs() { return ListPart<kJwwArc>(*this); }
+std::span<const TJwwEntArc> TJGdata::Arcs() const { return ListPart<kJwwArc>(*this); }
+std::span<TJwwEntText> TJGdata::Texts() { return ListPart<kJwwText>(*this); }
+std::span<const TJwwEntText> TJGdata::Texts() const { return ListPart<kJwwText>(*this); }
+std::span<TJwwEntPnt> TJGdata::Points() { return ListPart<kJwwPoint>(*this); }
+std::span<const TJwwEntPnt> TJGdata::Points() const { return ListPart<kJwwPoint>(*this); }
+std::span<TJwwEntMark> TJGdata::Marks() { return ListPart<kJwwMark>(*this); }
+std::span<const TJwwEntMark> TJGdata::Marks() const { return ListPart<kJwwMark>(*this); }
+std::span<TJwwEntDim> TJGdata::Dims() { return ListPart<kJwwDim>(*this); }
+std::span<const TJwwEntDim> TJGdata::Dims() const { return ListPart<kJwwDim>(*this); }
+std::span<TJwwEntBlk> TJGdata::Blocks() { return ListPart<kJwwBlock>(*this); }
+std::span<const TJwwEntBlk> TJGdata::Blocks() const { return ListPart<kJwwBlock>(*this); }
+std::span<TJwwEntSld2> TJGdata::Solids2() { return ListPart<kJwwSolid2>(*this); }
+std::span<const TJwwEntSld2> TJGdata::Solids2() const { return ListPart<kJwwSolid2>(*this); }
+std::span<TJwwEntSld3> TJGdata::Solids3() { return ListPart<kJwwSolid3>(*this); }
+std::span<const TJwwEntSld3> TJGdata::Solids3() const { return ListPart<kJwwSolid3>(*this); }
+std::span<TJwwEntSld4> TJGdata::Solids4() { return ListPart<kJwwSolid4>(*this); }
+std::span<const TJwwEntSld4> TJGdata::Solids4() const { return ListPart<kJwwSolid4>(*this); }
+std::span<TJwwEntSldC> TJGdata::SolidsC() { return ListPart<kJwwSolidC>(*this); }
+std::span<const TJwwEntSldC> TJGdata::SolidsC() const { return ListPart<kJwwSolidC>(*this); }
+std::span<TJwwEntSldC> TJGdata::SolidsE() { return ListPart<kJwwSolidE>(*this); }
+std::span<const TJwwEntSldC> TJGdata::SolidsE() const { return ListPart<kJwwSolidE>(*this); }
+std::span<TJwwEntSldD> TJGdata::SolidsO() { return ListPart<kJwwSolidO>(*this); }
+std::span<const TJwwEntSldD> TJGdata::SolidsO() const { return ListPart<kJwwSolidO>(*this); }
+std::span<TJwwEntSldD> TJGdata::SolidsG() { return ListPart<kJwwSolidG>(*this); }
+std::span<const TJwwEntSldD> TJGdata::SolidsG() const { return ListPart<kJwwSolidG>(*this); }
 std::span<TJwwPLine> TJGdata::PLineSegments() { return ValidPart(t_PLine, t_PLineN); }
 std::span<const TJwwPLine> TJGdata::PLineSegments() const { return ValidPart(t_PLine, t_PLineN); }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <exception>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +16,7 @@
 
 #include "FormatRules.h"
 #include "ListGrowth.h"
+#include "LoadRollback.h"
 #include "MyFunc.h"
 #include "NumberText.h"
 #include "Platform.h"
@@ -974,143 +974,6 @@ void TJwwReader::Line(int32_t)
     d_.w_Attr = 0;
     d_.w_IPNo = 0;
 }
-
-namespace {
-
-// The long lists of the object, held aside while the rest is copied.
-struct TLongLists {
-    std::vector<TJwwEntNo> EntNo;
-    std::vector<TJwwEntLine> EntLine;
-    std::vector<TJwwEntCircle> EntCirc;
-    std::vector<TJwwEntArc> EntArc;
-    std::vector<TJwwEntText> EntText;
-    std::vector<TJwwEntPnt> EntPnt;
-    std::vector<TJwwEntMark> EntMark;
-    std::vector<TJwwEntDim> EntDim;
-    std::vector<TJwwEntBlk> EntBlk;
-    std::vector<TJwwEntSld2> EntSld2;
-    std::vector<TJwwEntSld3> EntSld3;
-    std::vector<TJwwEntSld4> EntSld4;
-    std::vector<TJwwEntSldC> EntSldC;
-    std::vector<TJwwEntSldC> EntSldE;
-    std::vector<TJwwEntSldD> EntSldO;
-    std::vector<TJwwEntSldD> EntSldG;
-    TJwwCommandBuffer t_Mem;
-    std::vector<TJwwPLine> t_PLine;
-};
-
-void SwapLongLists(TJGdata& d, TLongLists& l) noexcept
-{
-    d.EntNo.swap(l.EntNo);
-    d.EntLine.swap(l.EntLine);
-    d.EntCirc.swap(l.EntCirc);
-    d.EntArc.swap(l.EntArc);
-    d.EntText.swap(l.EntText);
-    d.EntPnt.swap(l.EntPnt);
-    d.EntMark.swap(l.EntMark);
-    d.EntDim.swap(l.EntDim);
-    d.EntBlk.swap(l.EntBlk);
-    d.EntSld2.swap(l.EntSld2);
-    d.EntSld3.swap(l.EntSld3);
-    d.EntSld4.swap(l.EntSld4);
-    d.EntSldC.swap(l.EntSldC);
-    d.EntSldE.swap(l.EntSldE);
-    d.EntSldO.swap(l.EntSldO);
-    d.EntSldG.swap(l.EntSldG);
-    std::swap(d.t_Mem, l.t_Mem);
-    d.t_PLine.swap(l.t_PLine);
-}
-
-// The lists a load appends to, each with its count.
-template <typename F>
-void ForEachEntityList(TJGdata& d, F&& f)
-{
-    f(d.EntNo, d.EntN);
-    f(d.EntLine, d.EntLineN);
-    f(d.EntCirc, d.EntCircN);
-    f(d.EntArc, d.EntArcN);
-    f(d.EntText, d.EntTextN);
-    f(d.EntPnt, d.EntPntN);
-    f(d.EntMark, d.EntMarkN);
-    f(d.EntDim, d.EntDimN);
-    f(d.EntBlk, d.EntBlkN);
-    f(d.EntSld2, d.EntSld2N);
-    f(d.EntSld3, d.EntSld3N);
-    f(d.EntSld4, d.EntSld4N);
-    f(d.EntSldC, d.EntSldCN);
-    f(d.EntSldE, d.EntSldEN);
-    f(d.EntSldO, d.EntSldON);
-    f(d.EntSldG, d.EntSldGN);
-}
-
-constexpr size_t kEntityLists = 16;
-
-// What a load may change, taken before it, so that a failed load can put
-// the object back. The entity lists only grow while loading: their lengths
-// and counts are enough to cut them back, and the rest of the object is
-// small enough to copy.
-class TLoadRollback {
-public:
-    // Throws (out of memory) with the object unchanged.
-    explicit TLoadRollback(TJGdata& d) : d_(d)
-    {
-        size_t k = 0;
-        ForEachEntityList(d_, [&](auto& list, int32_t count) {
-            lengths_[k] = list.size();
-            counts_[k] = jwwgaibu::ValidCount(list, count);
-            ++k;
-        });
-        TLongLists aside;
-        SwapLongLists(d_, aside);
-        try {
-            rest_.emplace(d_);
-        } catch (...) {
-            SwapLongLists(d_, aside);
-            throw;
-        }
-        SwapLongLists(d_, aside);
-    }
-
-    // Puts the object back as it was when taken.
-    void Undo()
-    {
-        size_t k = 0;
-        ForEachEntityList(d_, [&](auto& list, int32_t) {
-            // Down to the old count, then up to the old length with zeroes:
-            // never more than the list had, so this takes no memory, and what
-            // the load took is given back.
-            list.resize(std::min(counts_[k], list.size()));
-            list.resize(std::min(lengths_[k], list.capacity()));
-            list.shrink_to_fit();
-            ++k;
-        });
-        TLongLists aside;
-        SwapLongLists(d_, aside);
-        bool whole = true;
-        try {
-            d_ = *rest_;
-        } catch (...) {
-            whole = false;
-        }
-        SwapLongLists(d_, aside);
-        if (!whole) {
-            // Out of memory for a few short texts: the defaults then, at
-            // least no part of the file.
-            try {
-                d_.DataInit();
-            } catch (...) {
-            }
-        }
-    }
-
-private:
-    TJGdata& d_;
-    std::array<size_t, kEntityLists> lengths_{};
-    std::array<size_t, kEntityLists> counts_{};
-    std::optional<TJGdata> rest_;
-};
-
-} // namespace
 
 namespace jwwgaibu {
 

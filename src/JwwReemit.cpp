@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CommandLine.h"
+#include "JwwEntities.h"
 #include "FormatRules.h"
 #include "ListGrowth.h"
 #include "MyFunc.h"
@@ -124,19 +126,14 @@ void SendPointAttr(TJGdata& d, const TJwwEntAttr& att, int32_t a1, int32_t a2, i
 }
 // Steps of the solids: layer, solid colour (rule 8), the width where the
 // kind has one, marks.
-template <typename T>
-const T* SendSolidAttr(TJGdata& d, const std::vector<T>& list, int32_t count, int32_t i,
-                       int32_t a1, int32_t a2, int32_t a3, int32_t a8, std::optional<int32_t> a5)
+void SendSolidAttr(TJGdata& d, const TJwwEntAttr& att, int32_t color,
+                   int32_t a1, int32_t a2, int32_t a3, int32_t a8, std::optional<int32_t> a5)
 {
-    const auto* rec = At(list, count, i);
-    if (!rec)
-        return nullptr;
-    SendLayer(d, rec->att, a1, a2);
-    SendSolidColour(d, rec->att, rec->Color, a3, a8);
+    SendLayer(d, att, a1, a2);
+    SendSolidColour(d, att, color, a3, a8);
     if (a5)
-        d.S_Wid(Pick(*a5, rec->att.Wid));
-    d.S_Attr(rec->att.Attr);
-    return rec;
+        d.S_Wid(Pick(*a5, att.Wid));
+    d.S_Attr(att.Attr);
 }
 bool EscPoll(int32_t p)
 {
@@ -145,36 +142,37 @@ bool EscPoll(int32_t p)
 
 } // namespace
 
-// ---- The dispatch by kind ---------------------------------------------------
+// ---- The dispatch by kind ----------------------------------------------------
 
-const std::array<TJGdata::TReemitter, 16> TJGdata::kReemitters = {
-    nullptr, // 0: no kind
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntLine(i, o.a1, o.a2, o.a3, o.a4, o.a5); }, // kJwwLine
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntCircle(i, o.a1, o.a2, o.a3, o.a4, o.a5); }, // kJwwCircle
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntArc(i, o.a1, o.a2, o.a3, o.a4, o.a5); }, // kJwwArc
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntText(i, o.a1, o.a2, o.a6, o.a7); }, // kJwwText
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntPnt(i, o.a1, o.a2, o.a3, o.a5); }, // kJwwPoint
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntMark(i, o.a1, o.a2, o.a3, o.a5); }, // kJwwMark
-    [](TJGdata& d, int32_t i, const TOverrides& o) { // kJwwDim
-        d.S_EntDim(i, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
-    },
-    nullptr, // kJwwBlock: blocks are not re-emitted
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSld2(i, o.a1, o.a2, o.a3, o.a8, o.a5); }, // kJwwSolid2
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSld3(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolid3
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSld4(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolid4
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSldC(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolidC
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSldE(i, o.a1, o.a2, o.a3, o.a8, o.a5); }, // kJwwSolidE
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSldO(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolidO
-    [](TJGdata& d, int32_t i, const TOverrides& o) { d.S_EntSldG(i, o.a1, o.a2, o.a3, o.a8); }, // kJwwSolidG
+// The re-emitter of each kind, chosen by the visitor from the record's kind;
+// blocks are not re-emitted.
+struct TJGdata::TReemitter {
+    TJGdata& d;
+    const TOverrides& o;
+
+    void operator()(TJwwKindTag<kJwwLine>, const TJwwEntLine& r) { d.S_EntLine(r, o.a1, o.a2, o.a3, o.a4, o.a5); }
+    void operator()(TJwwKindTag<kJwwCircle>, const TJwwEntCircle& r) { d.S_EntCircle(r, o.a1, o.a2, o.a3, o.a4, o.a5); }
+    void operator()(TJwwKindTag<kJwwArc>, const TJwwEntArc& r) { d.S_EntArc(r, o.a1, o.a2, o.a3, o.a4, o.a5); }
+    void operator()(TJwwKindTag<kJwwText>, const TJwwEntText& r) { d.S_EntText(r, o.a1, o.a2, o.a6, o.a7); }
+    void operator()(TJwwKindTag<kJwwPoint>, const TJwwEntPnt& r) { d.S_EntPnt(r, o.a1, o.a2, o.a3, o.a5); }
+    void operator()(TJwwKindTag<kJwwMark>, const TJwwEntMark& r) { d.S_EntMark(r, o.a1, o.a2, o.a3, o.a5); }
+    void operator()(TJwwKindTag<kJwwDim>, const TJwwEntDim& r)
+    {
+        d.S_EntDim(r, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
+    }
+    void operator()(TJwwKindTag<kJwwBlock>, const TJwwEntBlk&) {}
+    void operator()(TJwwKindTag<kJwwSolid2>, const TJwwEntSld2& r) { d.S_EntSld2(r, o.a1, o.a2, o.a3, o.a8, o.a5); }
+    void operator()(TJwwKindTag<kJwwSolid3>, const TJwwEntSld3& r) { d.S_EntSld3(r, o.a1, o.a2, o.a3, o.a8); }
+    void operator()(TJwwKindTag<kJwwSolid4>, const TJwwEntSld4& r) { d.S_EntSld4(r, o.a1, o.a2, o.a3, o.a8); }
+    void operator()(TJwwKindTag<kJwwSolidC>, const TJwwEntSldC& r) { d.S_EntSldC(r, o.a1, o.a2, o.a3, o.a8); }
+    void operator()(TJwwKindTag<kJwwSolidE>, const TJwwEntSldC& r) { d.S_EntSldE(r, o.a1, o.a2, o.a3, o.a8, o.a5); }
+    void operator()(TJwwKindTag<kJwwSolidO>, const TJwwEntSldD& r) { d.S_EntSldO(r, o.a1, o.a2, o.a3, o.a8); }
+    void operator()(TJwwKindTag<kJwwSolidG>, const TJwwEntSldD& r) { d.S_EntSldG(r, o.a1, o.a2, o.a3, o.a8); }
 };
-static_assert(kJwwSolidG == 15, "one row per kind code");
 
 void TJGdata::S_EntKind(const TJwwEntNo& e, const TOverrides& o)
 {
-    if (e.yn < 0 || static_cast<size_t>(e.yn) >= kReemitters.size())
-        return;
-    if (const TReemitter emit = kReemitters[static_cast<size_t>(e.yn)])
-        emit(*this, e.no, o);
+    JwwVisitEntity(std::as_const(*this), e, TReemitter{*this, o});
 }
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
@@ -262,14 +260,11 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
 
 // ---- The re-emitters of the kinds ----------------------------------------------
 
-void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+void TJGdata::S_EntLine(const TJwwEntLine& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
-    const auto* rec = At(EntLine, EntLineN, i);
-    if (!rec)
-        return;
-    SendLineAttr(*this, rec->att, a1, a2, a3, a4, a5);
-    S_Attr(rec->att.Attr);
-    S_Line(rec->x1, rec->y1, rec->x2, rec->y2);
+    SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
+    S_Attr(rec.att.Attr);
+    S_Line(rec.x1, rec.y1, rec.x2, rec.y2);
 }
 
 // One line of a block: "pl" before the first line of its curve, "#" after the
@@ -296,110 +291,92 @@ bool TJGdata::S_EntLineP(int32_t i, int32_t pos, int32_t& crv,
     return cont;
 }
 
-void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+void TJGdata::S_EntCircle(const TJwwEntCircle& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
-    const auto* rec = At(EntCirc, EntCircN, i);
-    if (!rec)
-        return;
-    SendLineAttr(*this, rec->att, a1, a2, a3, a4, a5);
-    S_Attr(rec->att.Attr);
-    S_Circle(rec->cx, rec->cy, rec->cr);
+    SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
+    S_Attr(rec.att.Attr);
+    S_Circle(rec.cx, rec.cy, rec.cr);
 }
 
-void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
+void TJGdata::S_EntArc(const TJwwEntArc& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
-    const auto* rec = At(EntArc, EntArcN, i);
-    if (!rec)
-        return;
-    SendLineAttr(*this, rec->att, a1, a2, a3, a4, a5);
-    S_Attr(rec->att.Attr);
-    S_Arc(rec->cx, rec->cy, rec->cr, rec->sa, rec->ea, rec->he, rec->ka);
+    SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
+    S_Attr(rec.att.Attr);
+    S_Arc(rec.cx, rec.cy, rec.cr, rec.sa, rec.ea, rec.he, rec.ka);
 }
 
-void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7)
+void TJGdata::S_EntText(const TJwwEntText& rec, int32_t a1, int32_t a2, int32_t a6, int32_t a7)
 {
-    const auto* rec = At(EntText, EntTextN, i);
-    if (!rec)
-        return;
-    SendLayer(*this, rec->att, a1, a2);
-    SendTextStyle(*this, *rec, a6, a7);
-    S_Attr(rec->att.Attr);
-    S_Text(rec->no, rec->x1, rec->y1, rec->x2, rec->y2, rec->st);
+    SendLayer(*this, rec.att, a1, a2);
+    SendTextStyle(*this, rec, a6, a7);
+    S_Attr(rec.att.Attr);
+    S_Text(rec.no, rec.x1, rec.y1, rec.x2, rec.y2, rec.st);
 }
 
-void TJGdata::S_EntPnt(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
+void TJGdata::S_EntPnt(const TJwwEntPnt& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
-    const auto* rec = At(EntPnt, EntPntN, i);
-    if (!rec)
-        return;
-    SendPointAttr(*this, rec->att, a1, a2, a3, a5);
-    S_Ten(rec->px, rec->py);
+    SendPointAttr(*this, rec.att, a1, a2, a3, a5);
+    S_Ten(rec.px, rec.py);
 }
 
-void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
+void TJGdata::S_EntMark(const TJwwEntMark& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
-    const auto* rec = At(EntMark, EntMarkN, i);
-    if (!rec)
-        return;
-    SendPointAttr(*this, rec->att, a1, a2, a3, a5);
-    S_Mark(rec->px, rec->py, rec->bai, rec->ang, rec->cod);
+    SendPointAttr(*this, rec.att, a1, a2, a3, a5);
+    S_Mark(rec.px, rec.py, rec.bai, rec.ang, rec.cod);
 }
 
-void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+void TJGdata::S_EntDim(const TJwwEntDim& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                        int32_t a5, int32_t a6, int32_t a7)
 {
-    const auto* rec = At(EntDim, EntDimN, i);
-    if (!rec)
-        return;
-    const TJwwEntLine& lin = rec->lin;
-    const TJwwEntText& txt = rec->txt;
-    SendLayer(*this, rec->att, a1, a2);
+    const TJwwEntLine& lin = rec.lin;
+    const TJwwEntText& txt = rec.txt;
+    SendLayer(*this, rec.att, a1, a2);
     S_Col(Pick(a3, lin.att.Col), 0);
     S_Ltp(Pick(a4, lin.att.Ltp), 0);
     S_Wid(Pick(a5, lin.att.Wid));
     SendTextStyle(*this, txt, a6, a7);
-    S_Attr(rec->att.Attr);
+    S_Attr(rec.att.Attr);
     S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st);
 }
 
-void TJGdata::S_EntSld2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
+void TJGdata::S_EntSld2(const TJwwEntSld2& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
 {
-    if (const auto* r = SendSolidAttr(*this, EntSld2, EntSld2N, i, a1, a2, a3, a8, a5))
-        S_Solid2(r->x1, r->y1, r->x2, r->y2);
+    SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, a5);
+    S_Solid2(r.x1, r.y1, r.x2, r.y2);
 }
 
-void TJGdata::S_EntSld3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+void TJGdata::S_EntSld3(const TJwwEntSld3& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    if (const auto* r = SendSolidAttr(*this, EntSld3, EntSld3N, i, a1, a2, a3, a8, std::nullopt))
-        S_Solid3(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3);
+    SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
+    S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
 }
 
-void TJGdata::S_EntSld4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+void TJGdata::S_EntSld4(const TJwwEntSld4& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    if (const auto* r = SendSolidAttr(*this, EntSld4, EntSld4N, i, a1, a2, a3, a8, std::nullopt))
-        S_Solid4(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3, r->x4, r->y4);
+    SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
+    S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
 }
 
-void TJGdata::S_EntSldC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+void TJGdata::S_EntSldC(const TJwwEntSldC& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    if (const auto* r = SendSolidAttr(*this, EntSldC, EntSldCN, i, a1, a2, a3, a8, std::nullopt))
-        S_SolidC(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
+    SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
+    S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
-void TJGdata::S_EntSldE(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
+void TJGdata::S_EntSldE(const TJwwEntSldC& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
 {
-    if (const auto* r = SendSolidAttr(*this, EntSldE, EntSldEN, i, a1, a2, a3, a8, a5))
-        S_SolidD(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
+    SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, a5);
+    S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
-void TJGdata::S_EntSldO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+void TJGdata::S_EntSldO(const TJwwEntSldD& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    if (const auto* r = SendSolidAttr(*this, EntSldO, EntSldON, i, a1, a2, a3, a8, std::nullopt))
-        S_SolidO(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
+    SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
+    S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 
-void TJGdata::S_EntSldG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
+void TJGdata::S_EntSldG(const TJwwEntSldD& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
-    if (const auto* r = SendSolidAttr(*this, EntSldG, EntSldGN, i, a1, a2, a3, a8, std::nullopt))
-        S_SolidG(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
+    SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
+    S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }

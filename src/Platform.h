@@ -57,38 +57,6 @@ private:
     TJwwFileError error_ = TJwwFileError::None;
 };
 
-// Replaces the file at path piece by piece. Normally atomic: a new temporary
-// file beside it ("<name>.<process id>-<n>.tmp", with the old file's
-// permission bits and, where the process may set it, its owner) is renamed
-// over it on Commit, and the folder is flushed where the system allows. A
-// symbolic link is written through to the file it names. Where the folder
-// forbids creating the temporary file, or the file has other names (hard
-// links), the file itself is emptied and rewritten. A replacer that fails,
-// or is destroyed without a successful Commit, removes its temporary file;
-// a file rewritten in place is then left empty, never partial.
-// Temporary files of this pattern beside path whose process is gone (a
-// killed run) are removed first.
-class FileReplacer {
-public:
-    explicit FileReplacer(const std::u16string& path);
-    ~FileReplacer();
-    FileReplacer(const FileReplacer&) = delete;
-    FileReplacer& operator=(const FileReplacer&) = delete;
-
-    // Appends bytes; false when the file could not be created or written,
-    // and from then on.
-    bool Write(std::string_view bytes);
-    // Flushes and closes the file and renames it over path. False on any
-    // failure, after the cleaning up above.
-    bool Commit();
-    // Why creating, writing or committing failed; None while all went well.
-    TJwwFileError Error() const;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
-
 // True when a regular file (or a link to one) exists at path.
 bool IsRegularFile(const std::u16string& path);
 

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "FileReplace.h"
 #include "Platform.h"
 #include "Utf8.h"
 
@@ -627,7 +628,7 @@ namespace {
 template <typename LineAt>
 bool SaveLines(const std::u16string& path, size_t count, LineAt line, TextEncoding enc, TJwwFileError* error)
 {
-    platform::FileReplacer file(path);
+    FileReplacer file(path);
     const auto write = [&] {
         LineEncoder encoder(enc);
         std::string piece;

@@ -76,7 +76,7 @@ bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
                        const std::function<void(std::u16string_view)>& onLine);
 
 // Writes lines to path in enc as EncodeLines does, through
-// platform::FileReplacer: atomically through a temporary file beside it, or in
+// FileReplacer: atomically through a temporary file beside it, or in
 // place where that cannot be. False on any failure; the temporary file is
 // then removed, and the target is left as it was (or empty, when it was
 // being rewritten in place).

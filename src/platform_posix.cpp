@@ -1,11 +1,11 @@
 // The OS layer on POSIX systems: UTF-8 paths that keep every byte and plain
 // file descriptors.
 
+#include "FileSystem.h"
 #include "Platform.h"
 #include "Utf8.h"
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -241,18 +241,22 @@ int64_t FileReader::Read(char* out, size_t size)
 
 namespace {
 
-std::string FolderOf(const std::string& path)
+// The native path of a path given to the file calls below; nullopt for a
+// name no path can hold.
+std::optional<std::string> NativeFilePath(const std::u16string& path)
 {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    auto native = NativePath(path);
+    if (native && native->empty())
+        return std::nullopt;
+    return native;
 }
 
-// The file a path names once its symbolic links are followed, so that a
-// link is written through and stays a link. A link that leads nowhere gives
-// the path it names; a loop gives the path itself.
-std::string FollowLinks(const std::string& path)
+TJwwFileError LastWriteError()
+{
+    return ErrorOf(errno, TJwwFileError::WriteFailed);
+}
+
+std::string FollowNativeLinks(const std::string& path)
 {
     std::string at = path;
     for (int hop = 0; hop < 40; ++hop) {
@@ -271,43 +275,12 @@ std::string FollowLinks(const std::string& path)
     return path;
 }
 
-// Our temporary files are "<target>.<pid>-<n>.tmp". Removes those beside
-// target whose process is gone: what a killed run left behind. A process
-// that exists, or that we may not ask about, keeps its file.
-void RemoveLeftovers(const std::string& target)
+std::string FolderOf(const std::string& path)
 {
-    const std::string folder = FolderOf(target);
-    const size_t slash = target.rfind('/');
-    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + '.';
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    std::vector<std::string> gone;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix
-            || name.substr(name.size() - 4) != ".tmp")
-            continue;
-        const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        const size_t dash = middle.find('-');
-        if (dash == std::string_view::npos)
-            continue;
-        const std::string_view pidText = middle.substr(0, dash);
-        const std::string_view attempt = middle.substr(dash + 1);
-        int64_t pid = 0;
-        int64_t n = 0;
-        const auto pidEnd = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
-        const auto nEnd = std::from_chars(attempt.data(), attempt.data() + attempt.size(), n);
-        if (pidText.empty() || attempt.empty() || pidEnd.ec != std::errc() || nEnd.ec != std::errc()
-            || pidEnd.ptr != pidText.data() + pidText.size() || nEnd.ptr != attempt.data() + attempt.size()
-            || pidText.front() == '-' || attempt.front() == '-' || pid <= 0 || pid > INT32_MAX)
-            continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            gone.emplace_back(name);
-    }
-    ::closedir(dir);
-    for (const std::string& name : gone)
-        ::unlink((folder + '/' + name).c_str());
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Makes a rename in folder durable. Where the folder cannot be opened or
@@ -319,10 +292,138 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd.get());
 }
 
-// Gives the temporary file the owner (where we may set it) and the
-// permission bits of the file it replaces.
-void TakeOverAttributes(int fd, const struct stat& old)
+int Descriptor(intptr_t handle)
 {
+    return static_cast<int>(handle);
+}
+
+// Sets the file-size signal aside while it lives, so that a write beyond the
+// process's file-size limit fails with EFBIG, as a full disk would, instead
+// of ending the process with the file half written. The disposition the
+// program had comes back after.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        saved_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    ~FileSizeSignalIgnored()
+    {
+        if (saved_)
+            ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool saved_ = false;
+};
+
+} // namespace
+
+WritableFile::~WritableFile()
+{
+    if (IsOpen())
+        ::close(Descriptor(handle_));
+}
+
+WritableFile& WritableFile::operator=(WritableFile&& other) noexcept
+{
+    if (this != &other) {
+        if (IsOpen())
+            ::close(Descriptor(handle_));
+        handle_ = std::exchange(other.handle_, kNone);
+    }
+    return *this;
+}
+
+TJwwFileError WritableFile::Write(std::string_view bytes)
+{
+    const FileSizeSignalIgnored quiet;
+    return WriteAll(Descriptor(handle_), bytes) ? TJwwFileError::None : LastWriteError();
+}
+
+TJwwFileError WritableFile::Truncate()
+{
+    const int fd = Descriptor(handle_);
+    return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 ? TJwwFileError::None : LastWriteError();
+}
+
+TJwwFileError WritableFile::Flush()
+{
+    return ::fsync(Descriptor(handle_)) == 0 ? TJwwFileError::None : LastWriteError();
+}
+
+TJwwFileError WritableFile::Close()
+{
+    const int fd = Descriptor(std::exchange(handle_, kNone));
+    return ::close(fd) == 0 ? TJwwFileError::None : LastWriteError();
+}
+
+PathStatus StatPath(const std::u16string& path)
+{
+    const auto native = NativeFilePath(path);
+    struct stat st {};
+    if (!native || ::stat(native->c_str(), &st) != 0)
+        return {};
+    return {true, S_ISREG(st.st_mode), static_cast<uint32_t>(st.st_nlink)};
+}
+
+std::optional<std::u16string> FollowLinks(const std::u16string& path)
+{
+    const auto native = NativeFilePath(path);
+    if (!native)
+        return std::nullopt;
+    return PathFromNative(FollowNativeLinks(*native));
+}
+
+CreateOutcome CreateNewFile(const std::u16string& path, bool ownerOnly, WritableFile& file, TJwwFileError& error)
+{
+    const auto native = NativeFilePath(path);
+    if (!native) {
+        error = TJwwFileError::BadName;
+        return CreateOutcome::Refused;
+    }
+    const int fd = ::open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+    if (fd >= 0) {
+        file = WritableFile(fd);
+        return CreateOutcome::Created;
+    }
+    if (errno == EEXIST || errno == EINTR)
+        return CreateOutcome::NameTaken;
+    error = LastWriteError();
+    return CreateOutcome::Refused;
+}
+
+TJwwFileError OpenForRewrite(const std::u16string& path, WritableFile& file)
+{
+    const auto native = NativeFilePath(path);
+    if (!native)
+        return TJwwFileError::BadName;
+    // O_NONBLOCK: opening a FIFO must not wait for a reader; fstat then
+    // refuses it.
+    FileDescriptor fd(::open(native->c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        return LastWriteError();
+    if (!S_ISREG(st.st_mode))
+        return TJwwFileError::NotAFile;
+    file = WritableFile(fd.get());
+    fd.Release();
+    return TJwwFileError::None;
+}
+
+void WritableFile::TakeOverAttributes(const std::u16string& from)
+{
+    const auto native = NativeFilePath(from);
+    struct stat old {};
+    if (!native || ::stat(native->c_str(), &old) != 0)
+        return;
+    const int fd = Descriptor(handle_);
     bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0;
     if (!owned)
         ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
@@ -331,157 +432,52 @@ void TakeOverAttributes(int fd, const struct stat& old)
     ::fchmod(fd, bits);
 }
 
-} // namespace
-
-struct FileReplacer::Impl {
-    enum class State { Writing, Failed, Done };
-    std::string target;
-    std::string temp;
-    FileDescriptor fd{-1};
-    // The target itself is written: the folder forbids creating the
-    // temporary file, or the target has more names than this one.
-    bool inPlace = false;
-    State state = State::Writing;
-    TJwwFileError error = TJwwFileError::None;
-
-    // Keeps the first reason of a failure: what the cleaning up meets later
-    // is its consequence.
-    void Fail(TJwwFileError why)
-    {
-        if (error == TJwwFileError::None)
-            error = why;
-    }
-    void FailWithErrno() { Fail(ErrorOf(errno, TJwwFileError::WriteFailed)); }
-
-    // Opens the target itself and empties it.
-    void OpenInPlace()
-    {
-        inPlace = true;
-        FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat st {};
-        if (file.get() < 0 || ::fstat(file.get(), &st) != 0) {
-            FailWithErrno();
-            return;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            Fail(TJwwFileError::NotAFile);
-            return;
-        }
-        if (::ftruncate(file.get(), 0) != 0) {
-            FailWithErrno();
-            return;
-        }
-        fd.Reset(file.get());
-        file.Release();
-    }
-
-    // Abandons the write: the temporary file is removed; a target written in
-    // place is left empty, never partial.
-    void Discard()
-    {
-        if (inPlace) {
-            if (fd.get() >= 0)
-                ::ftruncate(fd.get(), 0);
-            else if (state == State::Writing && !target.empty())
-                ::truncate(target.c_str(), 0);
-        }
-        if (fd.get() >= 0)
-            fd.Close();
-        if (!temp.empty())
-            ::unlink(temp.c_str());
-        temp.clear();
-        state = State::Failed;
-    }
-};
-
-FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<Impl>())
+TJwwFileError RenameOver(const std::u16string& from, const std::u16string& to)
 {
-    const auto native = NativePath(path);
-    if (!native || native->empty()) {
-        impl_->Fail(TJwwFileError::BadName);
-        impl_->state = Impl::State::Failed;
-        return;
-    }
-    impl_->target = FollowLinks(*native);
-    RemoveLeftovers(impl_->target);
-
-    struct stat old {};
-    const bool exists = ::stat(impl_->target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (exists && old.st_nlink > 1) {
-        // A rename would give only this name the new content.
-        impl_->OpenInPlace();
-    } else {
-        // A name of our own beside the target; O_EXCL never reuses a file
-        // that is there already, so a clash just tries the next name. Until
-        // it has the old file's attributes, only we may read it.
-        const std::string stem = impl_->target + '.' + std::to_string(::getpid()) + '-';
-        bool refused = false;
-        int refusal = EEXIST;
-        for (int attempt = 0; attempt < 100 && impl_->fd.get() < 0; ++attempt) {
-            std::string temp = stem + std::to_string(attempt) + ".tmp";
-            impl_->fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666));
-            if (impl_->fd.get() >= 0) {
-                impl_->temp = std::move(temp);
-            } else if (errno != EEXIST && errno != EINTR) {
-                refused = true;
-                refusal = errno;
-                break;
-            }
-        }
-        if (impl_->fd.get() >= 0 && exists)
-            TakeOverAttributes(impl_->fd.get(), old);
-        else if (refused && exists)
-            impl_->OpenInPlace();
-        if (impl_->fd.get() < 0)
-            impl_->Fail(ErrorOf(refusal, TJwwFileError::WriteFailed));
-    }
-    if (impl_->fd.get() < 0)
-        impl_->state = Impl::State::Failed;
+    const auto source = NativeFilePath(from);
+    const auto target = NativeFilePath(to);
+    if (!source || !target)
+        return TJwwFileError::BadName;
+    if (::rename(source->c_str(), target->c_str()) != 0)
+        return LastWriteError();
+    SyncFolder(FolderOf(*target));
+    return TJwwFileError::None;
 }
 
-FileReplacer::~FileReplacer()
+bool IsPathSeparator(char16_t c)
 {
-    if (impl_->state == Impl::State::Writing)
-        impl_->Discard();
+    return c == u'/';
 }
 
-bool FileReplacer::Write(std::string_view bytes)
+std::vector<std::u16string> FolderEntries(const std::u16string& folder, std::u16string_view prefix)
 {
-    if (impl_->state != Impl::State::Writing)
-        return false;
-    if (!WriteAll(impl_->fd.get(), bytes)) {
-        impl_->FailWithErrno();
-        impl_->Discard();
+    std::vector<std::u16string> names;
+    const auto native = folder.empty() ? std::optional<std::string>(".") : NativeFilePath(folder);
+    const auto nativePrefix = NativePath(prefix);
+    if (!native || !nativePrefix)
+        return names;
+    DIR* dir = ::opendir(native->c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.starts_with(*nativePrefix))
+            names.push_back(PathFromNative(name));
     }
-    return impl_->state == Impl::State::Writing;
+    ::closedir(dir);
+    return names;
 }
 
-bool FileReplacer::Commit()
+uint64_t CurrentProcessId()
 {
-    if (impl_->state != Impl::State::Writing)
-        return false;
-    const bool written = ::fsync(impl_->fd.get()) == 0;
-    if (!written) {
-        impl_->FailWithErrno();
-        impl_->Discard();
-        return false;
-    }
-    const bool closed = impl_->fd.Close();
-    if (!closed || (!impl_->inPlace && ::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0)) {
-        impl_->FailWithErrno();
-        impl_->Discard();
-        return false;
-    }
-    if (!impl_->inPlace)
-        SyncFolder(FolderOf(impl_->target));
-    impl_->temp.clear();
-    impl_->state = Impl::State::Done;
-    return true;
+    return static_cast<uint64_t>(::getpid());
 }
 
-TJwwFileError FileReplacer::Error() const
+bool ProcessGone(uint64_t pid)
 {
-    return impl_->error;
+    if (pid == 0 || pid > INT32_MAX)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 TJwwFileError RegularFileError(const std::u16string& path)

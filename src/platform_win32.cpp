@@ -2,6 +2,7 @@
 // page and the asynchronous key state. The library's only file that sees
 // windows.h (the form layer's Win32 backend is the program's).
 
+#include "FileSystem.h"
 #include "Platform.h"
 
 #include <cstdint>
@@ -230,260 +231,222 @@ int64_t FileReader::Read(char* out, size_t size)
 
 namespace {
 
-std::wstring FolderOf(const std::wstring& path)
+// The native path of a path given to the file calls below; nullopt for a
+// name no path can hold.
+std::optional<std::wstring> NativeFilePath(const std::u16string& path)
 {
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+    auto native = NativePath(path);
+    if (native && native->empty())
+        return std::nullopt;
+    return native;
 }
 
-// The file a link names (the path itself for anything else), so that a link
-// is written through and stays a link.
-std::wstring FollowLinks(const std::wstring& path)
+TJwwFileError LastWriteError()
 {
-    const DWORD attr = ::GetFileAttributesW(path.c_str());
+    return ErrorOf(::GetLastError(), TJwwFileError::WriteFailed);
+}
+
+std::u16string PortablePath(const std::wstring& native)
+{
+    return std::u16string(native.begin(), native.end());
+}
+
+HANDLE HandleOf(intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+intptr_t FromHandle(HANDLE h)
+{
+    return reinterpret_cast<intptr_t>(h);
+}
+
+} // namespace
+
+WritableFile::~WritableFile()
+{
+    if (IsOpen())
+        ::CloseHandle(HandleOf(handle_));
+}
+
+WritableFile& WritableFile::operator=(WritableFile&& other) noexcept
+{
+    if (this != &other) {
+        if (IsOpen())
+            ::CloseHandle(HandleOf(handle_));
+        handle_ = std::exchange(other.handle_, kNone);
+    }
+    return *this;
+}
+
+TJwwFileError WritableFile::Write(std::string_view bytes)
+{
+    return WriteAll(HandleOf(handle_), bytes) ? TJwwFileError::None : LastWriteError();
+}
+
+TJwwFileError WritableFile::Truncate()
+{
+    LARGE_INTEGER zero{};
+    const HANDLE h = HandleOf(handle_);
+    return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && ::SetEndOfFile(h) ? TJwwFileError::None
+                                                                                  : LastWriteError();
+}
+
+TJwwFileError WritableFile::Flush()
+{
+    return ::FlushFileBuffers(HandleOf(handle_)) ? TJwwFileError::None : LastWriteError();
+}
+
+TJwwFileError WritableFile::Close()
+{
+    return ::CloseHandle(HandleOf(std::exchange(handle_, kNone))) ? TJwwFileError::None : LastWriteError();
+}
+
+// Windows keeps no owner or permission bits the replace would lose: the
+// renamed file takes the folder's.
+void WritableFile::TakeOverAttributes(const std::u16string&) {}
+
+PathStatus StatPath(const std::u16string& path)
+{
+    const auto native = NativeFilePath(path);
+    if (!native)
+        return {};
+    PathStatus status;
+    const DWORD attr = ::GetFileAttributesW(native->c_str());
+    // No access is asked for, so a file another process holds locked is
+    // still seen; a folder cannot be opened without backup semantics.
+    Handle old(::CreateFileW(native->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    status.exists = attr != INVALID_FILE_ATTRIBUTES || old.Valid();
+    if (!status.exists || (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)))
+        return status;
+    if (!old.Valid()) {
+        // A plain file we may not open: the write finds out why.
+        status.regular = true;
+        return status;
+    }
+    // A device name (NUL, CON, COM1 ...) opens, but not as a file on a disk.
+    BY_HANDLE_FILE_INFORMATION info{};
+    status.regular = ::GetFileType(old.get()) == FILE_TYPE_DISK;
+    if (status.regular && ::GetFileInformationByHandle(old.get(), &info))
+        status.links = info.nNumberOfLinks;
+    return status;
+}
+
+std::optional<std::u16string> FollowLinks(const std::u16string& path)
+{
+    const auto native = NativeFilePath(path);
+    if (!native)
+        return std::nullopt;
+    const DWORD attr = ::GetFileAttributesW(native->c_str());
     if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_REPARSE_POINT))
-        return path;
-    Handle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        return PortablePath(*native);
+    Handle file(::CreateFileW(native->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.Valid())
-        return path;
+        return PortablePath(*native);
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (n == 0)
-            return path;
+            return PortablePath(*native);
         if (n < final.size()) {
             final.resize(n);
-            return final;
+            return PortablePath(final);
         }
         final.resize(n);
     }
 }
 
-// True when the process with this id is gone (or never was).
-bool ProcessGone(DWORD pid)
+CreateOutcome CreateNewFile(const std::u16string& path, bool, WritableFile& file, TJwwFileError& error)
 {
-    const HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    const auto native = NativeFilePath(path);
+    if (!native) {
+        error = TJwwFileError::BadName;
+        return CreateOutcome::Refused;
+    }
+    const HANDLE h = ::CreateFileW(native->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        file = WritableFile(FromHandle(h));
+        return CreateOutcome::Created;
+    }
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS)
+        return CreateOutcome::NameTaken;
+    error = ErrorOf(err, TJwwFileError::WriteFailed);
+    return CreateOutcome::Refused;
+}
+
+TJwwFileError OpenForRewrite(const std::u16string& path, WritableFile& file)
+{
+    const auto native = NativeFilePath(path);
+    if (!native)
+        return TJwwFileError::BadName;
+    Handle h(::CreateFileW(native->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.Valid())
+        return LastWriteError();
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK)
+        return TJwwFileError::NotAFile;
+    file = WritableFile(FromHandle(h.get()));
+    h.Release();
+    return TJwwFileError::None;
+}
+
+// The rename is written through to the disk (MOVEFILE_WRITE_THROUGH): the
+// way Windows makes it survive a crash; a folder has no flush of its own.
+TJwwFileError RenameOver(const std::u16string& from, const std::u16string& to)
+{
+    const auto source = NativeFilePath(from);
+    const auto target = NativeFilePath(to);
+    if (!source || !target)
+        return TJwwFileError::BadName;
+    return ::MoveFileExW(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        ? TJwwFileError::None
+        : LastWriteError();
+}
+
+bool IsPathSeparator(char16_t c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+// The pattern also matches short names: the caller checks each name.
+std::vector<std::u16string> FolderEntries(const std::u16string& folder, std::u16string_view prefix)
+{
+    std::vector<std::u16string> names;
+    const auto native = NativePath(folder + std::u16string(prefix) + u'*');
+    if (!native)
+        return names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(native->c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        names.push_back(PortablePath(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+uint64_t CurrentProcessId()
+{
+    return ::GetCurrentProcessId();
+}
+
+bool ProcessGone(uint64_t pid)
+{
+    if (pid > 0xFFFFFFFFu)
+        return false;
+    const HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
     if (h == nullptr)
         return ::GetLastError() == ERROR_INVALID_PARAMETER;
     DWORD code = 0;
     const bool running = !::GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
     ::CloseHandle(h);
     return !running;
-}
-
-// Our temporary files are "<target>.<process id>-<n>.tmp". Removes those
-// beside target whose process is gone: what a killed run left behind.
-void RemoveLeftovers(const std::wstring& target)
-{
-    const std::wstring folder = FolderOf(target);
-    const size_t slash = target.find_last_of(L"\\/");
-    const std::wstring prefix = (slash == std::wstring::npos ? target : target.substr(slash + 1)) + L'.';
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW((folder + L'\\' + prefix + L"*-*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    std::vector<std::wstring> gone;
-    do {
-        const std::wstring_view name(found.cFileName);
-        // The pattern also matches short names and other suffixes: check it.
-        if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix
-            || name.substr(name.size() - 4) != L".tmp")
-            continue;
-        const std::wstring_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        const size_t dash = middle.find(L'-');
-        if (dash == 0 || dash == std::wstring_view::npos || dash + 1 == middle.size() || dash > 10)
-            continue;
-        bool digits = true;
-        uint64_t pid = 0;
-        for (size_t i = 0; i < middle.size(); ++i) {
-            if (i == dash)
-                continue;
-            const wchar_t c = middle[i];
-            digits = digits && c >= L'0' && c <= L'9';
-            if (i < dash && digits)
-                pid = pid * 10 + static_cast<uint64_t>(c - L'0');
-        }
-        if (digits && pid <= 0xFFFFFFFFu && ProcessGone(static_cast<DWORD>(pid)))
-            gone.emplace_back(name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    for (const std::wstring& name : gone)
-        ::DeleteFileW((folder + L'\\' + name).c_str());
-}
-
-} // namespace
-
-struct FileReplacer::Impl {
-    enum class State { Writing, Failed, Done };
-    std::wstring target;
-    std::wstring temp;
-    Handle file{INVALID_HANDLE_VALUE};
-    // The target itself is written: the folder forbids creating the
-    // temporary file, or the target has more names than this one.
-    bool inPlace = false;
-    State state = State::Writing;
-    TJwwFileError error = TJwwFileError::None;
-
-    // Keeps the first reason of a failure: what the cleaning up meets later
-    // is its consequence.
-    void Fail(TJwwFileError why)
-    {
-        if (error == TJwwFileError::None)
-            error = why;
-    }
-    void FailWithLastError() { Fail(ErrorOf(::GetLastError(), TJwwFileError::WriteFailed)); }
-
-    // Opens the target itself and empties it.
-    void OpenInPlace()
-    {
-        inPlace = true;
-        Handle h(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!h.Valid()) {
-            FailWithLastError();
-            return;
-        }
-        if (::GetFileType(h.get()) != FILE_TYPE_DISK) {
-            Fail(TJwwFileError::NotAFile);
-            return;
-        }
-        if (!::SetEndOfFile(h.get())) {
-            FailWithLastError();
-            return;
-        }
-        file.Reset(h.get());
-        h.Release();
-    }
-
-    // Abandons the write: the temporary file is removed; a target written in
-    // place is left empty, never partial.
-    void Discard()
-    {
-        if (inPlace) {
-            if (file.Valid()) {
-                LARGE_INTEGER zero{};
-                ::SetFilePointerEx(file.get(), zero, nullptr, FILE_BEGIN);
-                ::SetEndOfFile(file.get());
-            } else if (state == State::Writing) {
-                OpenInPlace();
-            }
-        }
-        if (file.Valid())
-            file.Close();
-        if (!temp.empty())
-            ::DeleteFileW(temp.c_str());
-        temp.clear();
-        state = State::Failed;
-    }
-};
-
-FileReplacer::FileReplacer(const std::u16string& path) : impl_(std::make_unique<Impl>())
-{
-    const auto native = NativePath(path);
-    if (!native || native->empty()) {
-        impl_->Fail(TJwwFileError::BadName);
-        impl_->state = Impl::State::Failed;
-        return;
-    }
-    impl_->target = FollowLinks(*native);
-    RemoveLeftovers(impl_->target);
-
-    bool exists = false;
-    DWORD links = 1;
-    {
-        Handle old(::CreateFileW(impl_->target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (old.Valid() && ::GetFileInformationByHandle(old.get(), &info)
-            && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            exists = true;
-            links = info.nNumberOfLinks;
-        }
-    }
-    if (exists && links > 1) {
-        // A rename would give only this name the new content.
-        impl_->OpenInPlace();
-    } else {
-        // A name of our own beside the target; CREATE_NEW never reuses a
-        // file that is there already, so a clash just tries the next name.
-        const std::wstring stem = impl_->target + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-';
-        bool refused = false;
-        DWORD refusal = ERROR_FILE_EXISTS;
-        for (int attempt = 0; attempt < 100 && !impl_->file.Valid(); ++attempt) {
-            std::wstring temp = stem + std::to_wstring(attempt) + L".tmp";
-            impl_->file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (impl_->file.Valid()) {
-                impl_->temp = std::move(temp);
-            } else {
-                const DWORD err = ::GetLastError();
-                if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) {
-                    refused = true;
-                    refusal = err;
-                    break;
-                }
-            }
-        }
-        if (refused && exists)
-            impl_->OpenInPlace();
-        if (!impl_->file.Valid())
-            impl_->Fail(ErrorOf(refusal, TJwwFileError::WriteFailed));
-    }
-    if (!impl_->file.Valid())
-        impl_->state = Impl::State::Failed;
-}
-
-FileReplacer::~FileReplacer()
-{
-    if (impl_->state == Impl::State::Writing)
-        impl_->Discard();
-}
-
-bool FileReplacer::Write(std::string_view bytes)
-{
-    if (impl_->state != Impl::State::Writing)
-        return false;
-    if (!WriteAll(impl_->file.get(), bytes)) {
-        impl_->FailWithLastError();
-        impl_->Discard();
-    }
-    return impl_->state == Impl::State::Writing;
-}
-
-// The rename is written through to the disk (MOVEFILE_WRITE_THROUGH): the
-// way Windows makes it survive a crash; a folder has no flush of its own.
-bool FileReplacer::Commit()
-{
-    if (impl_->state != Impl::State::Writing)
-        return false;
-    if (!::FlushFileBuffers(impl_->file.get())) {
-        impl_->FailWithLastError();
-        impl_->Discard();
-        return false;
-    }
-    const bool closed = impl_->file.Close();
-    if (!closed
-        || (!impl_->inPlace
-            && !::MoveFileExW(impl_->temp.c_str(), impl_->target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
-        impl_->FailWithLastError();
-        // Replacing a folder is refused as an access: say what it was.
-        const DWORD attr = ::GetFileAttributesW(impl_->target.c_str());
-        if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY))
-            impl_->error = TJwwFileError::NotAFile;
-        impl_->Discard();
-        return false;
-    }
-    impl_->temp.clear();
-    impl_->state = Impl::State::Done;
-    return true;
-}
-
-TJwwFileError FileReplacer::Error() const
-{
-    return impl_->error;
 }
 
 TJwwFileError RegularFileError(const std::u16string& path)

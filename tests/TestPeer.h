@@ -2,6 +2,8 @@
 // without widening the class's public interface.
 #pragma once
 
+#include <vector>
+
 #include "JwwGaibu.h"
 
 class TJGdataTestPeer {
@@ -45,20 +47,25 @@ public:
     static int32_t ConvLtp(TJGdata& d, int32_t ltp) { return d.ConvLtp(ltp); }
     static int32_t ColToRGB(TJGdata& d, int32_t col) { return d.ColToRGB(col); }
 
-    // Per-kind re-emitters.
-    static void S_EntLine(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { d.S_EntLine(i, a1, a2, a3, a4, a5); }
+    // Per-kind re-emitters, of record i of the kind's list (none outside it).
+    template <typename T>
+    static const T* Record(const std::vector<T>& list, int32_t count, int32_t i)
+    {
+        return i >= 0 && i < count && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
+    }
+    static void S_EntLine(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { if (auto* r = Record(d.EntLine, d.EntLineN, i)) d.S_EntLine(*r, a1, a2, a3, a4, a5); }
     static bool S_EntLineP(TJGdata& d, int32_t i, int32_t pos, int32_t& crv, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { return d.S_EntLineP(i, pos, crv, a1, a2, a3, a4, a5); }
-    static void S_EntCircle(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { d.S_EntCircle(i, a1, a2, a3, a4, a5); }
-    static void S_EntArc(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { d.S_EntArc(i, a1, a2, a3, a4, a5); }
-    static void S_EntText(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7) { d.S_EntText(i, a1, a2, a6, a7); }
-    static void S_EntPnt(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) { d.S_EntPnt(i, a1, a2, a3, a5); }
-    static void S_EntMark(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) { d.S_EntMark(i, a1, a2, a3, a5); }
-    static void S_EntDim(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7) { d.S_EntDim(i, a1, a2, a3, a4, a5, a6, a7); }
-    static void S_EntSld2(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5) { d.S_EntSld2(i, a1, a2, a3, a8, a5); }
-    static void S_EntSld3(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSld3(i, a1, a2, a3, a8); }
-    static void S_EntSld4(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSld4(i, a1, a2, a3, a8); }
-    static void S_EntSldC(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSldC(i, a1, a2, a3, a8); }
-    static void S_EntSldE(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5) { d.S_EntSldE(i, a1, a2, a3, a8, a5); }
-    static void S_EntSldO(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSldO(i, a1, a2, a3, a8); }
-    static void S_EntSldG(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { d.S_EntSldG(i, a1, a2, a3, a8); }
+    static void S_EntCircle(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { if (auto* r = Record(d.EntCirc, d.EntCircN, i)) d.S_EntCircle(*r, a1, a2, a3, a4, a5); }
+    static void S_EntArc(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) { if (auto* r = Record(d.EntArc, d.EntArcN, i)) d.S_EntArc(*r, a1, a2, a3, a4, a5); }
+    static void S_EntText(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7) { if (auto* r = Record(d.EntText, d.EntTextN, i)) d.S_EntText(*r, a1, a2, a6, a7); }
+    static void S_EntPnt(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) { if (auto* r = Record(d.EntPnt, d.EntPntN, i)) d.S_EntPnt(*r, a1, a2, a3, a5); }
+    static void S_EntMark(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) { if (auto* r = Record(d.EntMark, d.EntMarkN, i)) d.S_EntMark(*r, a1, a2, a3, a5); }
+    static void S_EntDim(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7) { if (auto* r = Record(d.EntDim, d.EntDimN, i)) d.S_EntDim(*r, a1, a2, a3, a4, a5, a6, a7); }
+    static void S_EntSld2(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5) { if (auto* r = Record(d.EntSld2, d.EntSld2N, i)) d.S_EntSld2(*r, a1, a2, a3, a8, a5); }
+    static void S_EntSld3(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { if (auto* r = Record(d.EntSld3, d.EntSld3N, i)) d.S_EntSld3(*r, a1, a2, a3, a8); }
+    static void S_EntSld4(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { if (auto* r = Record(d.EntSld4, d.EntSld4N, i)) d.S_EntSld4(*r, a1, a2, a3, a8); }
+    static void S_EntSldC(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { if (auto* r = Record(d.EntSldC, d.EntSldCN, i)) d.S_EntSldC(*r, a1, a2, a3, a8); }
+    static void S_EntSldE(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5) { if (auto* r = Record(d.EntSldE, d.EntSldEN, i)) d.S_EntSldE(*r, a1, a2, a3, a8, a5); }
+    static void S_EntSldO(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { if (auto* r = Record(d.EntSldO, d.EntSldON, i)) d.S_EntSldO(*r, a1, a2, a3, a8); }
+    static void S_EntSldG(TJGdata& d, int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8) { if (auto* r = Record(d.EntSldG, d.EntSldGN, i)) d.S_EntSldG(*r, a1, a2, a3, a8); }
 };

@@ -5,8 +5,8 @@
   LICENSE.txt, the texts in code page 932 with CR LF; the m284.exe unpacked
   from it runs the example exchange file under Wine and writes the same bytes
   as the built one;
-- the library's zip: the files below plus the docs and the example tools as
-  tracked, its CMake package of the project's version, no relative link of
+- the library's zip: the files below plus the docs, the example tools and
+  the header they share (cli/) as tracked, its CMake package of the project's version, no relative link of
   its Markdown that leads nowhere in it, and example tools built from the
   unpacked zip alone by the recipes of docs/writing-tools.md (CMake with the
   shipped toolchain file; a compiler line with pkg-config) that stand alone
@@ -40,7 +40,9 @@ LIBRARY_FILES = [
     'LICENSE.txt',
     'bin/jww-preview.exe',
     'cmake/mingw-w64-x86_64.cmake',
+    'include/jwwgaibu/JwwEntities.h',
     'include/jwwgaibu/JwwGaibu.h',
+    'include/jwwgaibu/JwwGeometry.h',
     'include/jwwgaibu/JwwTool.h',
     'include/jwwgaibu/MyFunc.h',
     'lib/cmake/jwwgaibu/jwwgaibuConfig.cmake',
@@ -76,7 +78,7 @@ def git(*args):
 
 def shipped_sources():
     """The tracked files the library's zip carries as they are."""
-    names = git('ls-files', 'docs', 'examples', ':!:examples/CMakeLists.txt').split()
+    names = git('ls-files', 'docs', 'examples', 'cli', ':!:examples/CMakeLists.txt', ':!:cli/CMakeLists.txt').split()
     return names + ['cmake/mingw-w64-x86_64.cmake']
 
 

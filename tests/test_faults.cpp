@@ -36,6 +36,7 @@
 #endif
 
 #include "FileFixtures.h"
+#include "FileReplace.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "ProcessLimits.h"
@@ -56,7 +57,7 @@ namespace {
 // Writes bytes to path through the library's file replacer (the POSIX cases).
 bool ReplaceFile(const std::u16string& path, std::string_view bytes)
 {
-    jwwgaibu::platform::FileReplacer replacer(path);
+    jwwgaibu::FileReplacer replacer(path);
     return replacer.Write(bytes) && replacer.Commit();
 }
 #endif
@@ -150,7 +151,9 @@ TEST(faults, folder_without_create_rights)
             if (!d.OpenTempFile(dir.Exchange().u16string()) || !d.IPoints[2].flg)
                 return 1;
             RunLineTool(d);
-            std::signal(SIGXFSZ, SIG_IGN);
+            // The signal at its default, as any tool has it: the write-back
+            // itself must keep it from ending the process.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{row.sizeLimit, row.sizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return 4;
@@ -260,6 +263,41 @@ TEST(faults, links_are_written_through)
 #endif
 }
 
+TEST(faults, rewrite_in_place_killed_before_commit_leaves_no_old_record)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a process killed at a chosen point (POSIX)";
+#else
+    // A hard-linked file is rewritten in place. Killed after writing all
+    // but the commit, the file must hold neither the host's records nor a
+    // part of the new bytes: it was emptied first, and the new bytes wait
+    // for the commit.
+    TempDir dir;
+    const fs::path other = dir.path() / "other-name.txt";
+    WriteBytes(other, kHostInput);
+    fs::create_hard_link(other, dir.Exchange());
+    const std::string line = "10 20 110 20\r\n";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        jwwgaibu::FileReplacer replacer(dir.Exchange().u16string());
+        for (int i = 0; i < 20000; ++i)
+            if (!replacer.Write(line))
+                ::_exit(1);
+        ::raise(SIGKILL);
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(ReadBytes(dir.Exchange()), "");
+    EXPECT_EQ(fs::hard_link_count(dir.Exchange()), 2u);
+    std::vector<std::string> names = dir.Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"JWC_TEMP.TXT", "other-name.txt"}));
+#endif
+}
+
 TEST(faults, unreadable_exchange_file_reads_as_missing_and_is_replaced)
 {
 #ifdef _WIN32
@@ -310,8 +348,9 @@ TEST(faults, write_cut_short_at_the_exact_size_limit)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Writes beyond the limit fail with EFBIG instead of killing us.
-            std::signal(SIGXFSZ, SIG_IGN);
+            // The signal at its default: the write-back sets it aside, so
+            // writes beyond the limit fail with EFBIG instead of killing us.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{row.limit, row.limit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(3);

@@ -34,6 +34,7 @@
 #endif
 
 #include "FileFixtures.h"
+#include "FileReplace.h"
 #include "Platform.h"
 #include "ProcessLimits.h"
 
@@ -128,8 +129,8 @@ int RunProgram(const fs::path& exe, TStart start)
         if (start == TStart::Unprivileged && !testutil::DropToNobody())
             ::_exit(120);
         if (start == TStart::SizeLimit) {
-            // The signal's default would end the program; it must set the
-            // signal aside itself, so that the write fails with EFBIG.
+            // The signal's default would end the program; the write-back
+            // sets it aside, so that the write fails with EFBIG.
             std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{16, 16};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
@@ -155,7 +156,7 @@ using testutil::kSanitized;
 
 // What stands at a path after the run: a file's bytes, a folder, or nothing.
 struct TLeft {
-    enum { Nothing, File, Folder } kind = Nothing;
+    enum { Nothing, File, Folder, Node } kind = Nothing;
     std::string bytes;
 
     static TLeft At(const fs::path& p)
@@ -164,6 +165,9 @@ struct TLeft {
             return {Folder, {}};
         if (fs::is_regular_file(p))
             return {File, ReadBytes(p)};
+        // A FIFO, a device, a link that leads nowhere.
+        if (fs::exists(fs::symlink_status(p)))
+            return {Node, {}};
         return {};
     }
     bool operator==(const TLeft&) const = default;
@@ -172,6 +176,7 @@ struct TLeft {
 TLeft FileOf(std::string bytes) { return {TLeft::File, std::move(bytes)}; }
 const TLeft kNothing{};
 const TLeft kFolder{TLeft::Folder, {}};
+const TLeft kNode{TLeft::Node, {}};
 
 std::ostream& operator<<(std::ostream& os, const TLeft& l)
 {
@@ -179,6 +184,8 @@ std::ostream& operator<<(std::ostream& os, const TLeft& l)
         return os << "nothing";
     if (l.kind == TLeft::Folder)
         return os << "a folder";
+    if (l.kind == TLeft::Node)
+        return os << "a node that is no file or folder";
     return os << "the file " << testing::PrintToString(l.bytes);
 }
 
@@ -276,6 +283,34 @@ TEST_F(faults_program, folders_where_the_files_belong)
     EXPECT_EQ(ReadBytes(root_ / "exchange_is_a_folder" / "JWC_TEMP.TXT" / "keep.txt"), "keep");
 }
 
+TEST_F(faults_program, fifos_where_the_files_belong)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs (POSIX)";
+#else
+    // Neither is read nor replaced by a regular file: the FIFO stays, and
+    // the run goes on as it does beside a folder.
+    const TCase cases[] = {
+        {"exchange_is_a_fifo",
+         [](const fs::path& dir) {
+             ASSERT_EQ(::mkfifo((dir / "JWC_TEMP.TXT").c_str(), 0666), 0);
+             WriteBytes(dir / "m284.dat", kOldSettings);
+         },
+         TStart::Plain, kNode, FileOf(Settings("60", "70", "0", "0"))},
+        {"settings_is_a_fifo",
+         [](const fs::path& dir) {
+             WriteBytes(dir / "JWC_TEMP.TXT", kHostInput);
+             ASSERT_EQ(::mkfifo((dir / "m284.dat").c_str(), 0666), 0);
+         },
+         TStart::Plain, FileOf(kToolOutput), kNode},
+    };
+    for (const TCase& c : cases)
+        Run(c);
+    EXPECT_TRUE(fs::is_fifo(root_ / "exchange_is_a_fifo" / "JWC_TEMP.TXT"));
+    EXPECT_TRUE(fs::is_fifo(root_ / "settings_is_a_fifo" / "m284.dat"));
+#endif
+}
+
 TEST_F(faults_program, unwritable_folder_leaves_both_files_as_they_were)
 {
 #ifdef _WIN32
@@ -309,7 +344,7 @@ TEST_F(faults_program, read_only_settings_file)
     WriteBytes(probe, "old");
     fs::permissions(probe, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    jwwgaibu::platform::FileReplacer replacer(probe.u16string());
+    jwwgaibu::FileReplacer replacer(probe.u16string());
     const bool replaces = replacer.Write("new") && replacer.Commit();
     const TLeft settings = FileOf(replaces ? kNewSettings : kOldSettings);
     Run({"read_only_settings",

@@ -5,17 +5,24 @@
 // false and the file deleted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #ifndef _WIN32
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -116,6 +123,11 @@ TEST(file_errors, save_missing_folder_a_folder_or_bad_name)
     const Row rows[] = {
         {dir.path() / "no-such-folder" / "JWC_TEMP.TXT", TJwwFileError::NotFound},
         {dir.path() / "folder", TJwwFileError::NotAFile},
+#ifdef _WIN32
+        // A device name opens, but is no file on a disk.
+        {fs::path(u"NUL"), TJwwFileError::NotAFile},
+        {dir.path() / "NUL", TJwwFileError::NotAFile},
+#endif
         {fs::path(), TJwwFileError::BadName},
     };
     for (const Row& row : rows) {
@@ -126,10 +138,65 @@ TEST(file_errors, save_missing_folder_a_folder_or_bad_name)
         EXPECT_EQ(d.LastFileError(), row.why);
         EXPECT_EQ(d.t_MemN, 1);
     }
-    EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
+    // The folder is refused before anything is created beside it.
+    EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"folder"});
     TJGdata d;
     EXPECT_TRUE(d.SaveTempFile(dir.path() / "JWC_TEMP.TXT"));
     EXPECT_EQ(d.LastFileError(), TJwwFileError::None);
+}
+
+TEST(file_errors, save_refuses_what_is_not_a_regular_file)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and device nodes (POSIX); folders and device names in the save rows";
+#else
+    // A FIFO or a device node, named directly or through a link, is no
+    // file to replace: refused, and the node, the link and the folder stay
+    // as they were. The device is a node of our own that works like
+    // /dev/null; where we may not make one, a link to /dev/null is tried
+    // as nobody, who could not replace it even if the refusal were gone.
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0666), 0);
+    const bool ownDevice = ::mknod((dir.path() / "device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    const fs::path device = ownDevice ? dir.path() / "device" : fs::path("/dev/null");
+    fs::create_symlink("fifo", dir.path() / "link-to-fifo");
+    fs::create_symlink(device, dir.path() / "link-to-device");
+    struct stat deviceBefore {};
+    ASSERT_EQ(::stat(device.c_str(), &deviceBefore), 0);
+    const std::vector<std::string> before = [&] {
+        auto names = dir.Entries();
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+
+    for (const char* name : {"fifo", "link-to-fifo", "link-to-device", "device"}) {
+        if (!ownDevice && std::string_view(name) == "device")
+            continue;
+        SCOPED_TRACE(name);
+        const fs::path target = dir.path() / name;
+        const int why = InChild(!ownDevice, [&] {
+            TJGdata d;
+            d.S_Line(0, 0, 1, 1);
+            if (d.SaveTempFile(target))
+                return TJwwFileError::None;
+            return d.t_MemN == 1 ? d.LastFileError() : TJwwFileError::Other;
+        });
+        EXPECT_EQ(why, static_cast<int>(TJwwFileError::NotAFile));
+        auto names = dir.Entries();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, before);
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir.path() / "fifo")));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link-to-fifo"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link-to-device"));
+    struct stat deviceAfter {};
+    ASSERT_EQ(::stat(device.c_str(), &deviceAfter), 0);
+    EXPECT_TRUE(S_ISCHR(deviceAfter.st_mode));
+    EXPECT_EQ(deviceAfter.st_ino, deviceBefore.st_ino);
+    EXPECT_EQ(deviceAfter.st_rdev, deviceBefore.st_rdev);
+#endif
 }
 
 TEST(file_errors, no_permission_as_an_unprivileged_user)
@@ -169,11 +236,18 @@ TEST(file_errors, disk_full_through_a_file_size_limit)
         TJGdata d;
         for (int i = 0; i < 100; ++i)
             d.S_Line(0, 0, i + 1, 1);
-        std::signal(SIGXFSZ, SIG_IGN);
+        // The signal at its default, as a tool that never heard of it has
+        // it: the save must fail, not end the process, and leave the
+        // disposition as it found it.
+        std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{64, 64};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return TJwwFileError::Other;
-        return d.SaveTempFile(dir.Exchange()) ? TJwwFileError::None : d.LastFileError();
+        const TJwwFileError result = d.SaveTempFile(dir.Exchange()) ? TJwwFileError::None : d.LastFileError();
+        struct sigaction now {};
+        if (::sigaction(SIGXFSZ, nullptr, &now) != 0 || now.sa_handler != SIG_DFL)
+            return TJwwFileError::Other;
+        return result;
     });
     EXPECT_EQ(why, static_cast<int>(TJwwFileError::DiskFull));
     // The fixed result stays: no file is left.

@@ -11,7 +11,9 @@ the pictures with rsvg-convert and checks pixels of the result.
 
 import argparse
 import collections
+import math
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -26,6 +28,8 @@ DATA = os.path.join(HERE, "data", "preview")
 GENERATOR = os.path.join(HERE, "..", "bench", "gen_exchange.py")
 SVG = "{http://www.w3.org/2000/svg}"
 ARGS = None
+# A number as the SVG writes it, in attributes and texts alike.
+NUMBER = re.compile(r"(?<![\w.#])[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
 
 TEXT_KEYS = {"ch", "cv", "cs", "cr", "co", "cp", "ct", "ck", "cz", "c2"}
 CIRCULAR = {"sc": "solidc", "se": "solide", "so": "solido", "sg": "solidg"}
@@ -197,6 +201,20 @@ class TestPicture(Folder):
         drawn = next(g for g in root.iter(SVG + "g") if g.get("class") == "d")
         self.assertEqual([t.get("font-size") for t in drawn.iter(SVG + "text")], ["4", "200", "200"])
 
+    def test_after_texts_take_the_exchange_files_kinds_and_scales(self):
+        # A command file has no kinds or scales of its own: its texts of kind
+        # 1..10 are as large as the exchange file makes them, a text of kind 0
+        # keeps its given size, and the exchange file's kind colour applies.
+        self.put("sel.txt", b"hs 1 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nhch 2 2.5 3 4 5 6 7 8 10 1\r\n"
+                            b"hcc 1 1 5 2 2 3 3 4 4 5\r\n0 0 100 0\r\n")
+        self.put("cmd.txt", b'lg1\r\ncn3\r\nch 10 20 1 0 "\r\nABC\r\nmsg\r\n0 0 10 0\r\ncs 5 1 1 0 "\r\n10\r\n'
+                            b'cn0 2 7 0 1\r\nch 0 0 1 0 "\r\nfree\r\nlg0\r\ncn4\r\nch 0 0 1 0 "\r\nG0\r\n')
+        self.preview("--after", "cmd.txt", "-o", "both.svg", "sel.txt")
+        after = next(g for g in ET.fromstring(self.get("both.svg")).iter(SVG + "g") if g.get("class") == "d after")
+        self.assertEqual([(t.text, t.get("font-size"), t.get("fill")) for t in after.iter(SVG + "text")],
+                         [("ABC", "150", "#c000c0"), ("10", "150", "#c000c0"), ("free", "350", "#00c0c0"),
+                          ("G0", "4", "#000000")])
+
     def test_empty_file_gives_an_empty_picture_that_says_so(self):
         for name, data in (("empty.txt", b""), ("bom.txt", b"\xef\xbb\xbf")):
             with self.subTest(name=name):
@@ -228,6 +246,14 @@ class TestPicture(Folder):
         self.assertEqual(rc, 1)
         self.assertIn("jww-preview: cannot write", err)
 
+    def assertShortFiniteNumbers(self, data):
+        # Every number written, in markup and in texts: finite and short.
+        for number in NUMBER.findall(data):
+            self.assertLessEqual(len(number), 40, number)
+            self.assertTrue(math.isfinite(float(number)), number)
+        for word in ("inf", "nan"):
+            self.assertNotIn(word, data.lower())
+
     def test_extreme_numbers_stay_valid_svg(self):
         # Coordinates at the ends of double's range: every number written
         # must still be a finite SVG number.
@@ -237,8 +263,74 @@ class TestPicture(Folder):
         self.preview("x.txt")
         data = self.get("x.svg").decode("utf-8")
         ET.fromstring(data)
-        self.assertNotIn("inf", data)
-        self.assertNotIn("nan", data)
+        self.assertShortFiniteNumbers(data)
+
+    def test_extreme_drawings_fill_a_picture_of_positive_size(self):
+        # Too small, too large or too far from the origin for the drawing's
+        # own coordinates: the picture is in pixels, the drawing still fills
+        # it, and the SVG stays near the size of the file.
+        circles = ["ci %d 0 1e308" % i for i in range(2000)]
+        cases = {
+            "tiny": ["1e-307 1e-307 3e-307 2e-307", "ci 2e-307 1.5e-307 5e-308"],
+            "denormal": ["0 0 4e-323 4e-323", "1e-323 0 1e-323 4e-323"],
+            "huge circles": circles,
+            "far from the origin": ["1e300 1e300 1.000001e300 1.000001e300", "pt 1e300 1e300 1 2 30"],
+            "huge": ["-1.7e308 -1.7e308 1.7e308 1.7e308", "ci 1e308 0 5e307 0 90 0.5 30",
+                     "sc 0 0 1e308 0.5 0 0 90 0", "so 0 0 1e308 1 0 0 90 5e307 0"],
+            "one far point": ["pt 1e300 -1e300"],
+            # Tiny on one axis, flat and far from the origin on the other.
+            "tiny, far out in x": ["ci -307 1.5e-307 5e-308"],
+            "tiny, far out in y": ["ci 2e-307 1307 5e-308"],
+        }
+        for name, records in cases.items():
+            with self.subTest(case=name):
+                data_in = ("\r\n".join(records) + "\r\n").encode("ascii")
+                self.put("x.txt", data_in)
+                self.preview("x.txt")
+                data = self.get("x.svg")
+                self.assertLessEqual(len(data), 8 * len(data_in) + 8192)
+                text = data.decode("utf-8")
+                root = ET.fromstring(text)
+                self.assertShortFiniteNumbers(text)
+                drawing = next(e for e in root.iter(SVG + "svg") if e.get("class") == "drawing")
+                self.assertGreater(float(drawing.get("height")), 0)
+                self.assertTrue(all(float(v) > 0 for v in drawing.get("viewBox").split()[2:]))
+                self.assertGreater(float(root.get("height")), 0)
+                # The first entity fills the picture, whatever its size.
+                first = next(iter(next(g for g in drawing.iter(SVG + "g") if g.get("class") == "d")))
+                width = float(drawing.get("viewBox").split()[2])
+                if first.tag == SVG + "line":
+                    self.assertGreater(abs(float(first.get("x2")) - float(first.get("x1"))), 0.5 * width)
+                elif first.tag == SVG + "circle" and first.get("class") == "circle":
+                    self.assertGreater(float(first.get("r")), 0.2 * width)
+
+    def test_names_beyond_the_ansi_code_page(self):
+        # Japanese, and Hangul that code page 932 cannot spell: on Windows
+        # they reach the program only through the wide command line.
+        for name in ("図面.txt", "図面 한글.txt"):
+            with self.subTest(name=name):
+                self.put(name, b"0 0 1 1\r\n")
+                svg = name.replace(".txt", ".svg")
+                self.preview("--after", name, name)
+                titles = [t.text for t in ET.fromstring(self.get(svg)).iter(SVG + "text") if t.get("class") == "title"]
+                self.assertEqual(titles, [name + ": 1 line", "after: " + name + ": 1 line"])
+
+    def test_names_that_are_no_utf8(self):
+        if ARGS.runner:
+            self.skipTest("a Windows name holds no stray bytes")
+        self.put("ok.txt", b"0 0 1 1\r\n")
+        bad = os.fsdecode(b"bad\xff.txt")
+        self.put(bad, b"0 0 1 1\r\n")
+        self.preview(bad)
+        self.preview("-o", os.fsdecode(b"out\xfe.svg"), "--after", bad, bad)
+        title = {t.get("class"): t.text for t in ET.fromstring(self.get(os.fsdecode(b"bad\xff.svg"))).iter(SVG + "text")}
+        self.assertEqual(title["title"], "bad\ufffd.txt: 1 line")
+        titles = [t.text for t in ET.fromstring(self.get(os.fsdecode(b"out\xfe.svg"))).iter(SVG + "text")
+                  if t.get("class") == "title"]
+        self.assertEqual(titles, ["bad\ufffd.txt: 1 line", "after: bad\ufffd.txt: 1 line"])
+        rc, err = run(self.dir, "--after", os.fsdecode(b"none\xfe.txt"), "ok.txt")
+        self.assertEqual(rc, 1)
+        self.assertIn("cannot read none\ufffd.txt", err)
 
     def test_usage_errors(self):
         self.put("ok.txt", b"0 0 1 1\r\n")

@@ -80,72 +80,86 @@ struct TJwwEntAttr {
     int32_t Attr = 0;  // mark bits
 };
 
-// Straight line; CrvNo is the polyline number, 0 outside any polyline.
+// The records below keep every number as the host wrote it: coordinates and
+// radii in drawing units (y upwards), text sizes in millimetres on paper
+// (drawn LGrpScale of the layer group times larger), angles in degrees
+// counter-clockwise from the x axis. docs/format.md, "The drawing model",
+// tells what each means on the drawing; JwwGeometry.h gives their extents
+// and transforms.
+
+// Straight line from (x1, y1) to (x2, y2).
 struct TJwwEntLine {
     TJwwEntAttr att;
-    int32_t CrvNo = 0;
+    int32_t CrvNo = 0;  // polyline number: lines of one polyline share it; 0 outside any
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
-// Circle: centre and radius.
+// Circle: centre (cx, cy) and radius cr.
 struct TJwwEntCircle {
     TJwwEntAttr att;
     double cx = 0.0, cy = 0.0, cr = 0.0;
 };
 
-// Arc: centre, radius, start and end angle, flatness ratio (1 circular),
-// inclination of the ellipse; angles in the host's unit.
+// Arc of an ellipse: the point at angle t is (cx, cy) + turned by ka of
+// (cr cos t, cr * he * sin t), drawn from t = sa to t = ea counter-clockwise
+// (equal angles: the whole ellipse).
 struct TJwwEntArc {
     TJwwEntAttr att;
-    double cx = 0.0, cy = 0.0, cr = 0.0;
-    double sa = 0.0, ea = 0.0, he = 0.0, ka = 0.0;
+    double cx = 0.0, cy = 0.0;  // centre
+    double cr = 0.0;            // semi-axis along the tilted axis
+    double sa = 0.0, ea = 0.0;  // start and end, angles on the circle before flattening and tilting
+    double he = 0.0;            // flatness: the other semi-axis is cr * he (1 a circular arc)
+    double ka = 0.0;            // tilt of the axis of cr
 };
 
-// Text: no is the record's kind 0..9 ("ch", "cv", "cs", ...), cc the text code
-// 0..8, cn the text kind (0 free, 1..10 the Mojisyu entries); mw, mh, md its
-// width, height, spacing; (x1, y1) the start, (x2, y2) the direction, not an
-// end point; fo the font, st the text.
+// Text: its box starts at (x1, y1), its lower left corner, and runs along
+// the direction (x2, y2); its length is the characters' widths (full-width
+// mw, half-width mw / 2) plus md between each two, its height mh, on paper.
 struct TJwwEntText {
     TJwwEntAttr att;
-    int32_t no = 0;
-    int32_t cc = 0;
-    int32_t cn = 0;
-    double mw = 0.0, mh = 0.0, md = 0.0;
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    std::u16string fo;
-    std::u16string st;
+    int32_t no = 0;  // the record's key 0..9 ("ch", "cv", "cs", ...), written back as read
+    int32_t cc = 0;  // text code 0..8
+    int32_t cn = 0;  // text kind: 0 free (sizes of its own), 1..10 the Mojisyu entries
+    double mw = 0.0, mh = 0.0, md = 0.0;  // width of a full-width character, height, spacing (mm on paper)
+    double x1 = 0.0, y1 = 0.0;            // start
+    double x2 = 0.0, y2 = 0.0;            // direction, a vector, not an end point
+    std::u16string fo;                    // font
+    std::u16string st;                    // the text
 };
 
-// Point.
+// Point: a position without size.
 struct TJwwEntPnt {
     TJwwEntAttr att;
     double px = 0.0, py = 0.0;
 };
 
-// Mark: position, scale factor, angle, mark code -7..11.
+// Mark: a shape the host draws at its own size on screen.
 struct TJwwEntMark {
     TJwwEntAttr att;
-    double px = 0.0, py = 0.0;
-    double bai = 0.0;
-    double ang = 0.0;
-    int32_t cod = 0;
+    double px = 0.0, py = 0.0;  // position
+    double bai = 0.0;           // scale factor of the host's size
+    double ang = 0.0;           // turn of the shape
+    int32_t cod = 0;            // shape code -7..11
 };
 
-// Dimension: its line and its text (no 2, the "cs" kind).
+// Dimension: its line and its text (no 2, the "cs" kind), the text kept as
+// written whatever the line's length.
 struct TJwwEntDim {
     TJwwEntAttr att;
     TJwwEntLine lin;
     TJwwEntText txt;
 };
 
-// Block: insertion point and name; read, never written back.
+// Block: the insertion point (px, py) and name of a part of the drawing
+// whose contents the file does not hold; read, never written back.
 struct TJwwEntBlk {
     TJwwEntAttr att;
     double px = 0.0, py = 0.0;
     std::u16string nam;
 };
 
-// Solids by corners; Color is the RGB value given with colour 10.
+// Solids by corners, filled through the corners in order; Color is the RGB
+// value given with colour 10. Two corners: a solid collapsed onto a segment.
 struct TJwwEntSld2 {
     TJwwEntAttr att;
     int32_t Color = 0;
@@ -167,8 +181,11 @@ struct TJwwEntSld4 {
     double x3 = 0.0, y3 = 0.0, x4 = 0.0, y4 = 0.0;
 };
 
-// Circular solid of the "sc" and "se" records: centre, radius, flatness,
-// inclination, start angle and angle; fl is the record's code.
+// Round solid of the "sc" and "se" records: the ellipse of an arc (cx, cy,
+// cr, he, ka) filled from angle sa over the sweep da (negative clockwise; 0
+// or a whole turn: whole). fl, the record's code: "sc" 100 whole, 5 or 0
+// the sector (with the centre), -1 the segment (to the chord); "se" 100
+// whole, 0 the segment.
 struct TJwwEntSldC {
     TJwwEntAttr att;
     int32_t Color = 0;
@@ -176,7 +193,8 @@ struct TJwwEntSldC {
     int32_t fl = 0;
 };
 
-// Circular solid with inner radius ri, of the "so" and "sg" records.
+// Round solid of the "so" and "sg" records: the ring between the ellipse
+// and the inner one of radius ri (same flatness and tilt), over the sweep.
 struct TJwwEntSldD {
     TJwwEntAttr att;
     int32_t Color = 0;
@@ -426,7 +444,9 @@ public:
     // the ANSI code page (a character it lacks becomes "?"). On failure the
     // file at fn is deleted, whatever it held, so that no partly written file
     // can remain. Returns true when written; the buffer stays as it is
-    // either way.
+    // either way. What is not a regular file (a FIFO, a device, a folder,
+    // also where a link at fn leads) is refused with NotAFile and left
+    // untouched.
     bool SaveTempFile(const std::u16string& fn);
     // The same for a path, and for a UTF-16 literal.
     bool SaveTempFile(const std::filesystem::path& fn);
@@ -870,30 +890,29 @@ private:
     struct TOverrides {
         int32_t a1, a2, a3, a4, a5, a6, a7, a8;
     };
-    using TReemitter = void (*)(TJGdata& d, int32_t i, const TOverrides& o);
-    // The re-emitter of each kind code, nullptr for blocks and unused codes.
-    static const std::array<TReemitter, 16> kReemitters;
+    // The re-emitters of the kinds, as one visitor (JwwEntities.h).
+    struct TReemitter;
     // Re-emits entry e of the order list by its kind; unknown codes write nothing.
     void S_EntKind(const TJwwEntNo& e, const TOverrides& o);
 
-    // Per-kind re-emitters; i is the index into the kind's list.
-    void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    // Per-kind re-emitters of a record (S_EntLineP: of line i of the list).
+    void S_EntLine(const TJwwEntLine& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
     bool S_EntLineP(int32_t i, int32_t pos, int32_t& crv,
                     int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
-    void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
-    void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
-    void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
-    void S_EntPnt(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
-    void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
-    void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+    void S_EntCircle(const TJwwEntCircle& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntArc(const TJwwEntArc& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntText(const TJwwEntText& rec, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
+    void S_EntPnt(const TJwwEntPnt& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntMark(const TJwwEntMark& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntDim(const TJwwEntDim& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                   int32_t a5, int32_t a6, int32_t a7);
-    void S_EntSld2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
-    void S_EntSld3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSld4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSldC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSldE(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
-    void S_EntSldO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSldG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSld2(const TJwwEntSld2& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
+    void S_EntSld3(const TJwwEntSld3& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSld4(const TJwwEntSld4& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldC(const TJwwEntSldC& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldE(const TJwwEntSldC& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5);
+    void S_EntSldO(const TJwwEntSldD& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldG(const TJwwEntSldD& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
 
     // Why the last load or save failed (LastFileError).
     TJwwFileError FileErr = TJwwFileError::None;

@@ -1,0 +1,166 @@
+// The boxes around entities and around the selection.
+#include "JwwGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "PlaneGeometry.h"
+
+using jwwgaibu::AddArc;
+using jwwgaibu::CosSinDeg;
+using jwwgaibu::AngleDeg;
+using jwwgaibu::SweepDeg;
+using jwwgaibu::TEllipse;
+
+void TJwwBox::Add(double x, double y)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+}
+
+void TJwwBox::Add(const TJwwBox& b)
+{
+    if (b.Empty())
+        return;
+    Add(b.x0, b.y0);
+    Add(b.x1, b.y1);
+}
+
+double JwwGroupScale(const TJGdata& jg, int32_t lgrp)
+{
+    if (lgrp < 0 || static_cast<size_t>(lgrp) >= jg.LGrpScale.size())
+        return 1.0;
+    const double s = jg.LGrpScale[static_cast<size_t>(lgrp)];
+    return s > 0.0 && std::isfinite(s) ? s : 1.0;
+}
+
+namespace {
+
+// Half-width characters, half as wide as the kind's width: ASCII and Latin-1,
+// and the half-width katakana and forms.
+bool HalfWidth(char16_t c)
+{
+    return c < 0x100 || (c >= 0xFF61 && c <= 0xFFDC) || (c >= 0xFFE8 && c <= 0xFFEE);
+}
+
+// The length of a text's row on paper: each character's width, and the
+// spacing between two characters. A surrogate pair is one character.
+double RowLength(const TJwwEntText& t)
+{
+    const double w = std::fabs(t.mw);
+    double len = 0.0;
+    size_t chars = 0;
+    for (size_t i = 0; i < t.st.size(); ++i) {
+        const char16_t c = t.st[i];
+        if (c >= 0xDC00 && c <= 0xDFFF && i > 0 && t.st[i - 1] >= 0xD800 && t.st[i - 1] <= 0xDBFF)
+            continue;
+        len += HalfWidth(c) ? w / 2.0 : w;
+        ++chars;
+    }
+    if (chars > 1)
+        len += std::fabs(t.md) * static_cast<double>(chars - 1);
+    return len;
+}
+
+void AddPoints(TJwwBox& b, std::initializer_list<TJwwPoint> points)
+{
+    for (const TJwwPoint& p : points)
+        b.Add(p.x, p.y);
+}
+
+struct TExtentOf {
+    const TJGdata& jg;
+    TJwwBox& b;
+
+    void operator()(TJwwKind, const TJwwEntLine& r) { AddPoints(b, {{r.x1, r.y1}, {r.x2, r.y2}}); }
+    void operator()(TJwwKind, const TJwwEntCircle& r)
+    {
+        const double a = std::fabs(r.cr);
+        AddPoints(b, {{r.cx - a, r.cy - a}, {r.cx + a, r.cy + a}});
+    }
+    void operator()(TJwwKind, const TJwwEntArc& r)
+    {
+        AddArc(b, {r.cx, r.cy, r.cr, r.he, r.ka}, r.sa, SweepDeg(r.sa, r.ea));
+    }
+    void operator()(TJwwKind, const TJwwEntText& r) { Text(r); }
+    void operator()(TJwwKind, const TJwwEntPnt& r) { b.Add(r.px, r.py); }
+    void operator()(TJwwKind, const TJwwEntMark& r) { b.Add(r.px, r.py); }
+    void operator()(TJwwKind, const TJwwEntDim& r)
+    {
+        AddPoints(b, {{r.lin.x1, r.lin.y1}, {r.lin.x2, r.lin.y2}});
+        Text(r.txt);
+    }
+    void operator()(TJwwKind, const TJwwEntBlk& r) { b.Add(r.px, r.py); }
+    void operator()(TJwwKind, const TJwwEntSld2& r) { AddPoints(b, {{r.x1, r.y1}, {r.x2, r.y2}}); }
+    void operator()(TJwwKind, const TJwwEntSld3& r)
+    {
+        AddPoints(b, {{r.x1, r.y1}, {r.x2, r.y2}, {r.x3, r.y3}});
+    }
+    void operator()(TJwwKind, const TJwwEntSld4& r)
+    {
+        AddPoints(b, {{r.x1, r.y1}, {r.x2, r.y2}, {r.x3, r.y3}, {r.x4, r.y4}});
+    }
+    // "sc": code 100 the whole ellipse, -1 the segment cut off by the chord,
+    // any other a sector (with its centre); "se": 100 whole, else a segment.
+    void operator()(TJwwKind k, const TJwwEntSldC& r)
+    {
+        const TEllipse e{r.cx, r.cy, r.cr, r.he, r.ka};
+        if (RoundWhole(r.fl == 100, r.da)) {
+            AddArc(b, e, 0.0, 360.0);
+            return;
+        }
+        AddArc(b, e, r.sa, r.da);
+        if (k == kJwwSolidC && r.fl != -1)
+            b.Add(r.cx, r.cy);
+    }
+    // "so", "sg": the ring between the inner and the outer ellipse.
+    void operator()(TJwwKind, const TJwwEntSldD& r)
+    {
+        const TEllipse outer{r.cx, r.cy, r.cr, r.he, r.ka};
+        if (RoundWhole(false, r.da)) {
+            AddArc(b, outer, 0.0, 360.0);
+            return;
+        }
+        AddArc(b, outer, r.sa, r.da);
+        AddArc(b, {r.cx, r.cy, r.ri, r.he, r.ka}, r.sa, r.da);
+    }
+
+    static bool RoundWhole(bool code, double da) { return code || da == 0.0 || std::fabs(da) >= 360.0; }
+
+    void Text(const TJwwEntText& t)
+    {
+        const auto c = JwwTextCorners(t, JwwGroupScale(jg, t.att.LGrp));
+        AddPoints(b, {c[0], c[1], c[2], c[3]});
+    }
+};
+
+} // namespace
+
+std::array<TJwwPoint, 4> JwwTextCorners(const TJwwEntText& t, double scale)
+{
+    const TJwwPoint d = CosSinDeg(AngleDeg(t.x2, t.y2));
+    const double len = scale * RowLength(t);
+    const double h = scale * std::fabs(t.mh);
+    const TJwwPoint end{t.x1 + d.x * len, t.y1 + d.y * len};
+    const TJwwPoint up{-d.y * h, d.x * h};
+    return {TJwwPoint{t.x1, t.y1}, end, TJwwPoint{end.x + up.x, end.y + up.y},
+            TJwwPoint{t.x1 + up.x, t.y1 + up.y}};
+}
+
+TJwwBox JwwEntityExtent(const TJGdata& jg, const TJwwEntNo& e)
+{
+    TJwwBox b;
+    JwwVisitEntity(jg, e, TExtentOf{jg, b});
+    return b;
+}
+
+TJwwBox JwwSelectionExtent(const TJGdata& jg)
+{
+    TJwwBox b;
+    JwwVisitEntities(jg, TExtentOf{jg, b});
+    return b;
+}
