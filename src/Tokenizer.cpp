@@ -190,7 +190,6 @@ void TTokenizer::Split(std::u16string_view line)
     count_ = 0;
     if (line.empty() || SplitPlain(line))
         return;
-    count_ = 0;
 
     size_t cur = 0;
     auto start = [this](size_t i) {

@@ -50,7 +50,7 @@ public:
 
 private:
     // Split for a line that only blanks and tabs split, the common case;
-    // false, having changed nothing that Split keeps, for any other line.
+    // false for any other line, which is left to the careful splitting.
     bool SplitPlain(std::u16string_view line);
 
     struct TToken {
