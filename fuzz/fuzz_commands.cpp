@@ -4,6 +4,8 @@
 // int32), then re-emission, save and reload. Nothing may crash or throw; no
 // command may hold a line end or a number that is not one; the saved file
 // reads back one line per command, and reading it keeps the lists whole.
+// Unless the caller wrote lines of its own (SendMem, a layer outside 0..15, a
+// count of the command buffer set by hand), the checker finds no fault in it.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "JwwCheck.h"
 #include "Invariants.h"
 #include "JwwGaibu.h"
 #include "TextFile.h"
@@ -85,7 +88,13 @@ int32_t& Count(TJGdata& d, unsigned k)
     return *counts[k % counts.size()];
 }
 
-void Call(TJGdata& d, Input& in)
+bool IsLayerNumber(int32_t v)
+{
+    return v >= 0 && v <= 15;
+}
+
+// callerLines: the call wrote what the caller chose rather than a command.
+void Call(TJGdata& d, Input& in, bool& callerLines)
 {
     switch (in.Byte() % 48) {
     case 0: d.S_Init(); break;
@@ -95,12 +104,23 @@ void Call(TJGdata& d, Input& in)
         std::replace(line.begin(), line.end(), u'\r', u' ');
         std::replace(line.begin(), line.end(), u'\n', u' ');
         d.SendMem(line);
+        callerLines = true;
         break;
     }
     case 2: d.S_Comment(in.S()); break;
     case 3: d.AreaX1 = in.D(); d.S_Area(); break;
-    case 4: d.S_LGrp(in.I()); break;
-    case 5: d.S_Lay(in.I()); break;
+    case 4: {
+        const int32_t v = in.I();
+        callerLines = callerLines || !IsLayerNumber(v);
+        d.S_LGrp(v);
+        break;
+    }
+    case 5: {
+        const int32_t v = in.I();
+        callerLines = callerLines || !IsLayerNumber(v);
+        d.S_Lay(v);
+        break;
+    }
     case 6: d.S_Col(in.I(), in.I()); break;
     case 7: d.S_Ltp(in.I(), in.I()); break;
     case 8: d.S_Wid(in.I()); break;
@@ -141,7 +161,12 @@ void Call(TJGdata& d, Input& in)
     case 43: d.A_Solid4(in.D(), in.D(), in.D(), in.D(), in.D(), in.D(), in.D(), in.D()); break;
     case 44: d.A_SolidD(in.D(), in.D(), in.D(), in.D(), in.D(), in.D(), in.D(), in.I()); break;
     case 45: d.A_SolidG(in.D(), in.D(), in.D(), in.D(), in.D(), in.D(), in.D(), in.D()); break;
-    case 46: Count(d, in.Byte()) = in.I(); break;
+    case 46: {
+        int32_t& count = Count(d, in.Byte());
+        callerLines = callerLines || &count == &d.t_MemN;
+        count = in.I();
+        break;
+    }
     case 47:
         d.S_EntAll(in.I(), in.I(), in.I(), in.I(), in.I(), in.I(), in.I(), in.I());
         d.S_EntAllp(in.I(), in.I(), in.I(), in.I(), in.I(), in.I(), in.I(), in.I());
@@ -161,7 +186,7 @@ void CheckCommands(const TJGdata& d)
 {
     const auto n = std::min(static_cast<size_t>(std::max(d.t_MemN, 0)), d.t_Mem.size());
     for (size_t i = 0; i < n; ++i) {
-        const std::u16string_view line = d.t_Mem[i];
+        const std::u16string_view line = d.CommandLine(static_cast<int32_t>(i));
         Require(line.find_first_of(u"\r\n") == std::u16string::npos, "no line end inside a command");
         if (line == u"INF" || line == u"-INF")
             continue;
@@ -181,10 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Input in(std::string_view(reinterpret_cast<const char*>(data), size));
     TJGdata d;
     d.MojiCode = (in.Byte() & 1) != 0;
-    for (unsigned k = in.Byte() % 4; k > 0; --k)
-        Count(d, in.Byte()) = in.I();
+    bool callerLines = false;
+    for (unsigned k = in.Byte() % 4; k > 0; --k) {
+        int32_t& count = Count(d, in.Byte());
+        callerLines = callerLines || &count == &d.t_MemN;
+        count = in.I();
+    }
     for (int calls = 0; calls < 256 && !in.Done(); ++calls)
-        Call(d, in);
+        Call(d, in, callerLines);
     CheckCommands(d);
     d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
@@ -204,6 +233,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (d.MojiCode && n > 0)
         for (size_t i = 0; i < n; ++i)
             Require(lines[i] == d.t_Mem[i], "UTF-8 write-back keeps every command");
+
+    // FloatStr's 15 digits round the largest doubles up past the range,
+    // which the host reads as 0: a fault of the number format, known, and
+    // not the checker's to excuse.
+    const bool roundedPastRange = std::any_of(lines.begin(), lines.end(), [](const std::u16string& l) {
+        return l.find(u"1.79769313486232E308") != std::u16string::npos;
+    });
+    if (!callerLines && !roundedPastRange) {
+        const TJwwCheckResult check = CheckCommandFile(path);
+        for (const TJwwCheckFault& f : check.faults)
+            std::fprintf(stderr, "line %zu: %s\n", f.line, f.what.c_str());
+        Require(check.WellFormed(), "the checker reads every command as the host would");
+    }
 
     TJGdata back;
     Require(back.OpenTempFile(fn), "the saved file is read");

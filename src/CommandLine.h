@@ -22,23 +22,25 @@ namespace jwwgaibu {
 inline constexpr size_t kNumberRoom = kFloatRoom + 1;
 
 // Writes one line into d's command buffer as the command after t_MemN
-// (clamped first, as every count is), with room for the units given.
-// Nothing changes unless End is called; a failed allocation throws first.
+// (clamped into the buffer, as every count is), with room for the units
+// given. Nothing changes unless End is called; a failed allocation, or a
+// line beyond the last the count can hold, throws first.
 class TJwwLineWriter {
 public:
     TJwwLineWriter(TJGdata& d, size_t units)
-        : d_(d), at_(d.t_Mem.Open(static_cast<size_t>(ClampCount(d.t_Mem, d.t_MemN)), units))
+        : d_(d), slot_(ValidCount(d.t_Mem, d.t_MemN)), at_(d.t_Mem.Open(slot_, units))
     {
     }
     char16_t* Begin() const { return at_; }
     void End(const char16_t* end)
     {
         d_.t_Mem.Close(end);
-        ++d_.t_MemN;
+        d_.t_MemN = static_cast<int32_t>(slot_ + 1);
     }
 
 private:
     TJGdata& d_;
+    size_t slot_;
     char16_t* at_;
 };
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "JwwTool.h"
+#include "JwwFileError.h"
 
 namespace jwwgaibu::platform {
 

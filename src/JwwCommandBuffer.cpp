@@ -1,11 +1,15 @@
 // The command buffer's storage: one text for every line and the end of each.
-#include "JwwGaibu.h"
+#include "JwwCommandBuffer.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <limits>
 #include <new>
 #include <utility>
+
+#include "ListGrowth.h"
 
 TJwwCommandBuffer::TJwwCommandBuffer(const TJwwCommandBuffer& other)
     : used_(other.used_), capacity_(other.used_), ends_(other.ends_), length_(other.length_)
@@ -58,6 +62,8 @@ void TJwwCommandBuffer::resize(size_t n)
 void TJwwCommandBuffer::reserve(size_t lines, size_t units)
 {
     ends_.reserve(ends_.size() + lines);
+    // Room beyond what the bounds can address would never be used.
+    units = std::min(units, kMaxUnits - used_);
     if (capacity_ - used_ < units)
         Grow(used_ + units, used_);
 }
@@ -71,10 +77,15 @@ void TJwwCommandBuffer::Release() noexcept
     length_ = 0;
 }
 
+void TJwwCommandBuffer::ReserveEnds(size_t n)
+{
+    if (ends_.capacity() < n)
+        ends_.reserve(std::max(n, ends_.capacity() * 2));
+}
+
 void TJwwCommandBuffer::Grow(size_t units, size_t keep)
 {
-    // Doubling when not reserved: appending stays linear.
-    const size_t capacity = std::max({units, capacity_ * 2, size_t{4096}});
+    const size_t capacity = jwwgaibu::GrownCapacity(units, capacity_, kMaxUnits);
     auto text = std::make_unique_for_overwrite<char16_t[]>(capacity);
     if (keep > 0)
         std::memcpy(text.get(), text_.get(), keep * sizeof(char16_t));
@@ -87,21 +98,16 @@ char16_t* TJwwCommandBuffer::Open(size_t slot, size_t units)
     const size_t kept = std::min(slot, ends_.size());
     const size_t start = kept == 0 ? 0 : ends_[kept - 1];
     // Everything that can fail comes first, so that a failure changes nothing.
-    if (units > std::numeric_limits<uint32_t>::max() - start)
+    if (slot >= kMaxLines || units > kMaxUnits - start)
         throw std::bad_alloc();
     // The bounds first: the text's Grow copies only the lines that stay.
-    if (ends_.capacity() < slot + 1)
-        ends_.reserve(std::max(slot + 1, ends_.capacity() * 2));
+    ReserveEnds(slot + 1);
     if (capacity_ - start < units)
         Grow(start + units, start);
     ends_.resize(kept);
     ends_.resize(slot, static_cast<uint32_t>(start));
     used_ = start;
-    // As a list of texts grows by the rule: to count + 999 at every
-    // thousand-and-first line, or whenever the count outruns it.
-    const size_t count = slot + 1;
-    if (count % 1000 == 1 || count > length_)
-        length_ = count + 999;
+    length_ = jwwgaibu::GrownLength(slot + 1, length_);
     return text_.get() + start;
 }
 
@@ -109,4 +115,50 @@ void TJwwCommandBuffer::Close(const char16_t* end)
 {
     used_ = static_cast<size_t>(end - text_.get());
     ends_.push_back(static_cast<uint32_t>(used_));
+}
+
+void TJwwCommandBuffer::Assign(size_t i, std::u16string_view s)
+{
+    if (i >= length_)
+        return;
+    // A text of this buffer would move under its own copy.
+    const std::less_equal<const char16_t*> notBefore;
+    if (!s.empty() && notBefore(text_.get(), s.data()) && notBefore(s.data(), text_.get() + capacity_)) {
+        const std::u16string copy(s);
+        Assign(i, copy);
+        return;
+    }
+    const size_t lines = ends_.size();
+    const size_t start = i < lines ? (i == 0 ? 0 : ends_[i - 1]) : used_;
+    const size_t end = i < lines ? ends_[i] : used_;
+    const size_t tail = used_ - end;
+    // Everything that can fail comes first, so that a failure changes nothing.
+    if (i >= kMaxLines || s.size() > kMaxUnits - start - tail)
+        throw std::bad_alloc();
+    if (i >= lines)
+        ReserveEnds(i + 1);
+    const size_t used = start + s.size() + tail;
+    if (used > capacity_) {
+        const size_t capacity = jwwgaibu::GrownCapacity(used, capacity_, kMaxUnits);
+        auto text = std::make_unique_for_overwrite<char16_t[]>(capacity);
+        std::copy_n(text_.get(), start, text.get());
+        std::copy_n(text_.get() + end, tail, text.get() + start + s.size());
+        text_ = std::move(text);
+        capacity_ = capacity;
+    } else {
+        // The lines after it move up or down to follow it.
+        if (s.size() > end - start)
+            std::copy_backward(text_.get() + end, text_.get() + used_, text_.get() + used);
+        else if (s.size() < end - start)
+            std::copy(text_.get() + end, text_.get() + used_, text_.get() + start + s.size());
+    }
+    std::copy(s.begin(), s.end(), text_.get() + start);
+    if (i < lines) {
+        for (size_t k = i; k < lines; ++k)
+            ends_[k] = static_cast<uint32_t>(ends_[k] - end + start + s.size());
+    } else {
+        ends_.resize(i, static_cast<uint32_t>(start));
+        ends_.push_back(static_cast<uint32_t>(start + s.size()));
+    }
+    used_ = used;
 }

@@ -6,18 +6,12 @@
 #include <tuple>
 #include <utility>
 
+#include "DefaultFont.h"
 #include "JwwEntities.h"
 #include "ListGrowth.h"
 #include "LoadRollback.h"
 
 using jwwgaibu::AppendSlot;
-
-namespace {
-
-// The font the host assumes when no "cn$" record names another.
-const std::u16string kDefaultFont = u"<ＭＳ ゴシック>";
-
-} // namespace
 
 TJGdata::TJGdata()
 {
@@ -111,7 +105,7 @@ void TJGdata::ResetWorkAttr()
     w_MjsD = 0.0;
     w_MjsC = 1;
     w_Mbs = 0;
-    w_Font = kDefaultFont;
+    w_Font = jwwgaibu::kDefaultFont;
     w_PtCol = 1;
     w_SlCol = 0;
 }

@@ -1,8 +1,14 @@
-// Loading and saving the exchange file under a std::filesystem::path, and
-// why the last of them failed.
+// The overloads of OpenTempFile and SaveTempFile, each forwarding to the one
+// that takes the name as UTF-16 and the parts to read, and why the last of
+// them failed.
 #include "JwwGaibu.h"
 
 #include <exception>
+
+bool TJGdata::OpenTempFile(const std::u16string& fn)
+{
+    return OpenTempFile(fn, TJwwReadParts::All);
+}
 
 bool TJGdata::OpenTempFile(const std::filesystem::path& fn)
 {

@@ -107,7 +107,7 @@ std::u16string_view TJGdata::CommandLine(int32_t i) const
 {
     if (i < 0 || static_cast<size_t>(i) >= ValidCount(t_Mem, t_MemN))
         return {};
-    return t_Mem[static_cast<size_t>(i)];
+    return t_Mem.View(static_cast<size_t>(i));
 }
 
 std::u16string_view TJwwCommands::operator[](size_t i) const

@@ -1034,11 +1034,6 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts)
 
 // ---- TJGdata ---------------------------------------------------------------
 
-bool TJGdata::OpenTempFile(const std::u16string& fn)
-{
-    return OpenTempFile(fn, TJwwReadParts::All);
-}
-
 bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadParts parts)
 {
     MojiCode = false;

@@ -38,16 +38,34 @@ inline void CountUp(int32_t& n)
         ++n;
 }
 
+// The length of a list of length elements once it holds count: count + 999
+// at every thousand-and-first element, or whenever the count outruns the
+// length; else as it was.
+constexpr size_t GrownLength(size_t count, size_t length)
+{
+    return count % 1000 == 1 || count > length ? count + 999 : length;
+}
+
+// The storage of a growing text once it must hold needed units (at most
+// limit): doubling, so that appending stays linear, from 4096 units on, and
+// never more than limit, the most its bounds can address.
+constexpr size_t GrownCapacity(size_t needed, size_t capacity, size_t limit)
+{
+    const size_t doubled = capacity > limit / 2 ? limit : capacity * 2;
+    return std::max({needed, doubled, std::min(size_t{4096}, limit)});
+}
+
 // Counts one more element and returns the slot it occupies; new slots are
 // value-initialised, so the elements beyond the count stay zero. A count
 // outside its list is clamped first.
 template <typename T>
 T& AppendSlot(std::vector<T>& list, int32_t& count)
 {
-    ++ClampCount(list, count);
-    if (count % 1000 == 1 || static_cast<size_t>(count) > list.size())
-        list.resize(static_cast<size_t>(count) + 999);
-    return list[static_cast<size_t>(count) - 1];
+    const auto n = static_cast<size_t>(++ClampCount(list, count));
+    const size_t length = GrownLength(n, list.size());
+    if (length != list.size())
+        list.resize(length);
+    return list[n - 1];
 }
 
 // Grows a list the way AppendSlot would, before any count moves, so that a

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "JwwTool.h"
+#include "JwwFileError.h"
 
 namespace jwwgaibu::platform {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "JwwTool.h"
+#include "JwwFileError.h"
 
 namespace jwwgaibu {
 

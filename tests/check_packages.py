@@ -38,11 +38,17 @@ OBJDUMP = 'x86_64-w64-mingw32-objdump'
 PROGRAM_FILES = ['LICENSE.txt', 'm284.exe', 'readme.txt']
 LIBRARY_FILES = [
     'LICENSE.txt',
+    'bin/jww-check.exe',
     'bin/jww-preview.exe',
+    'bin/jww-run.exe',
     'cmake/mingw-w64-x86_64.cmake',
+    'include/jwwgaibu/JwwCheck.h',
+    'include/jwwgaibu/JwwCommandBuffer.h',
     'include/jwwgaibu/JwwEntities.h',
+    'include/jwwgaibu/JwwFileError.h',
     'include/jwwgaibu/JwwGaibu.h',
     'include/jwwgaibu/JwwGeometry.h',
+    'include/jwwgaibu/JwwHostFile.h',
     'include/jwwgaibu/JwwTool.h',
     'include/jwwgaibu/MyFunc.h',
     'lib/cmake/jwwgaibu/jwwgaibuConfig.cmake',

@@ -1,22 +1,19 @@
-# Runs a tool the way the host does: the tool and the exchange file INPUT
-# copied into a fresh folder WORK, the tool started there (through EMULATOR
-# when given) with ARGS, and the exchange file it leaves compared byte for
+# Runs a tool the way the host does, through jww-run (through EMULATOR when
+# given): the exchange file INPUT beside a copy of the tool in the folder
+# WORK, the tool started from another folder with ARGS. jww-run must name a
+# well-formed command file, and the file the tool left is compared byte for
 # byte with EXPECTED.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-get_filename_component(name ${TOOL} NAME)
-file(COPY ${TOOL} DESTINATION ${WORK})
-file(COPY_FILE ${INPUT} ${WORK}/JWC_TEMP.TXT)
 separate_arguments(args UNIX_COMMAND "${ARGS}")
-# Started from another folder: the tool must find the file beside itself.
-execute_process(COMMAND ${EMULATOR} ${WORK}/${name} ${args} WORKING_DIRECTORY ${WORK}/..
-                RESULT_VARIABLE rc)
+execute_process(COMMAND ${EMULATOR} ${JWW_RUN} --keep ${WORK} --file ${INPUT} ${TOOL} ${args}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+get_filename_component(name ${TOOL} NAME)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${name} ${ARGS}: exit status ${rc}")
+  message(FATAL_ERROR "jww-run ${name} ${ARGS}: exit status ${rc}\n${out}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/JWC_TEMP.TXT ${EXPECTED} RESULT_VARIABLE differ)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/tool/JWC_TEMP.TXT ${EXPECTED} RESULT_VARIABLE differ)
 if(differ)
-  file(READ ${WORK}/JWC_TEMP.TXT got HEX)
-  message(FATAL_ERROR "${name} ${ARGS}: the exchange file differs from ${EXPECTED}; it holds (hex) ${got}")
+  file(READ ${WORK}/tool/JWC_TEMP.TXT got HEX)
+  message(FATAL_ERROR "${name} ${ARGS}: the exchange file differs from ${EXPECTED}; it holds (hex) ${got}\n${out}")
 endif()
 file(REMOVE_RECURSE ${WORK})

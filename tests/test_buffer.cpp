@@ -2,7 +2,14 @@
 // exchange file: its exact bytes, and what a failed write leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -20,6 +27,7 @@
 #include "CommandCase.h"
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
+#include "ListGrowth.h"
 #include "TestPeer.h"
 #include "TestUtil.h"
 
@@ -154,6 +162,203 @@ TEST(buffer, copies_and_room_keep_the_lines)
     EXPECT_TRUE(d.t_Mem[1].empty());
 }
 
+namespace {
+
+// A caller written for the buffer as a list of strings.
+std::u16string Quoted(const std::u16string& s)
+{
+    return u"[" + s + u"]";
+}
+
+} // namespace
+
+static_assert(std::random_access_iterator<TJwwCommandBuffer::iterator>);
+// Only a buffer that may change gives lines that can be assigned.
+static_assert(std::is_assignable_v<TJwwCommandBuffer::Line, const char16_t*>);
+static_assert(!std::is_assignable_v<decltype(std::declval<const TJwwCommandBuffer&>()[0]), std::u16string_view>);
+
+TEST(buffer, lines_convert_and_compare_as_texts)
+{
+    TJGdata d;
+    for (const char16_t* s : {u"lg0", u"lc1", u"0 0 1 2"})
+        d.SendMem(s);
+    const TJGdata& cd = d;
+
+    EXPECT_EQ(Quoted(d.t_Mem[1]), u"[lc1]");
+    EXPECT_EQ(Quoted(cd.t_Mem[1]), u"[lc1]");
+    const std::u16string copy = cd.t_Mem[2];
+    EXPECT_EQ(copy, u"0 0 1 2");
+    EXPECT_TRUE(cd.t_Mem[0] == u"lg0");
+    EXPECT_TRUE(u"lg0" == cd.t_Mem[0]);
+    EXPECT_TRUE(cd.t_Mem[0] == std::u16string(u"lg0"));
+    EXPECT_TRUE(cd.t_Mem[0] != std::u16string_view(u"lg"));
+    EXPECT_TRUE(cd.t_Mem[1] < cd.t_Mem[0]);
+    EXPECT_TRUE(cd.t_Mem[5] == u"");
+    EXPECT_EQ(cd.t_Mem[2].size(), 7u);
+
+    // The algorithms of a list of strings.
+    EXPECT_EQ(std::count(cd.t_Mem.begin(), cd.t_Mem.end(), u"lc1"), 1);
+    const std::vector<std::u16string> first(cd.t_Mem.begin(), cd.t_Mem.begin() + 2);
+    EXPECT_EQ(first, (std::vector<std::u16string>{u"lg0", u"lc1"}));
+
+    // A line reads the buffer when used, not when made.
+    const auto line = cd.t_Mem[1];
+    d.t_Mem[1] = u"lc2";
+    EXPECT_EQ(std::u16string(line), u"lc2");
+}
+
+TEST(buffer, an_assigned_line_replaces_it_and_the_rest_follow)
+{
+    struct Case {
+        const char* name;
+        size_t line;
+        std::u16string text;
+        Strings expected;
+    };
+    const std::vector<Case> cases = {
+        {"longer", 1, u"lc3 and more", {"lg0", "lc3 and more", "0 0 1 2"}},
+        {"shorter", 0, u"l", {"l", "lc1", "0 0 1 2"}},
+        {"as long", 1, u"lc9", {"lg0", "lc9", "0 0 1 2"}},
+        {"emptied", 1, u"", {"lg0", "", "0 0 1 2"}},
+        {"the last", 2, u"pt 1 1", {"lg0", "lc1", "pt 1 1"}},
+        {"beyond the lines sent", 4, u"x", {"lg0", "lc1", "0 0 1 2", "", "x"}},
+        {"beyond the length", 1000, u"x", {"lg0", "lc1", "0 0 1 2"}},
+        {"grown far", 1, std::u16string(100000, u'a'), {"lg0", std::string(100000, 'a'), "0 0 1 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata d;
+        for (const char16_t* s : {u"lg0", u"lc1", u"0 0 1 2"})
+            d.SendMem(s);
+        d.t_Mem[c.line] = c.text;
+        EXPECT_EQ(d.t_MemN, 3);
+        EXPECT_EQ(d.t_Mem.size(), 1000u);
+        // Every line of the buffer, the count's and those beyond it.
+        d.t_MemN = static_cast<int32_t>(c.expected.size());
+        EXPECT_EQ(Lines(d), c.expected);
+        std::u16string joined;
+        for (const std::string& l : c.expected)
+            joined += testutil::U(l);
+        EXPECT_EQ(d.t_Mem.Text(), joined);
+        // The next command still goes after the count.
+        d.t_MemN = 3;
+        d.SendMem(u"hq");
+        EXPECT_EQ(Lines(d).back(), "hq");
+    }
+}
+
+TEST(buffer, a_line_assigned_from_the_buffer_itself)
+{
+    TJGdata d;
+    for (const char16_t* s : {u"a", u"bb", u"ccc"})
+        d.SendMem(s);
+    d.t_Mem[0] = d.t_Mem[2];
+    EXPECT_EQ(Lines(d), (Strings{"ccc", "bb", "ccc"}));
+    d.t_Mem[2] = d.CommandLine(1);
+    EXPECT_EQ(Lines(d), (Strings{"ccc", "bb", "bb"}));
+    d.t_Mem[1] = d.t_Mem.Text();
+    EXPECT_EQ(Lines(d), (Strings{"ccc", "cccbbbb", "bb"}));
+
+    TempDir dir;
+    const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+    ASSERT_TRUE(d.SaveTempFile(fn.u16string()));
+    EXPECT_EQ(ReadBytes(fn), "ccc\r\ncccbbbb\r\nbb\r\n");
+}
+
+TEST(buffer, sends_and_assignments_match_a_list_of_strings)
+{
+    // The model: the lines held, and the length, as a list of strings has them.
+    std::vector<std::u16string> model;
+    size_t length = 0;
+    TJGdata d;
+    std::mt19937 rng(7);
+    const auto randomText = [&rng] {
+        const size_t n = rng() % 8 == 0 ? 3000 + rng() % 5000 : rng() % 40;
+        std::u16string t(n, u'a');
+        for (char16_t& c : t)
+            c = static_cast<char16_t>(u'a' + rng() % 26);
+        return t;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        const auto what = rng() % 10;
+        if (what < 4) {
+            const std::u16string t = randomText();
+            const size_t slot = std::min<size_t>(static_cast<size_t>(std::max(d.t_MemN, 0)), length);
+            model.resize(slot);
+            model.push_back(t);
+            length = slot + 1 > length || (slot + 1) % 1000 == 1 ? slot + 1000 : length;
+            d.SendMem(t);
+        } else if (what < 8) {
+            const size_t i = rng() % (length + 20);
+            const std::u16string t = what == 7 && !model.empty() ? model[rng() % model.size()] : randomText();
+            if (what == 7 && !model.empty())
+                d.t_Mem[i] = d.t_Mem[static_cast<size_t>(std::find(model.begin(), model.end(), t) - model.begin())];
+            else
+                d.t_Mem[i] = t;
+            if (i < length) {
+                if (i >= model.size())
+                    model.resize(i + 1);
+                model[i] = t;
+            }
+        } else {
+            d.t_MemN = static_cast<int32_t>(rng() % (model.size() + 3));
+        }
+        ASSERT_EQ(d.t_Mem.size(), length);
+        ASSERT_EQ(d.t_Mem.Ends().size(), model.size());
+        std::u16string joined;
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_TRUE(d.t_Mem[i] == model[i]) << i;
+            joined += model[i];
+        }
+        ASSERT_TRUE(d.t_Mem[model.size()].empty());
+        ASSERT_TRUE(d.t_Mem.Text() == joined);
+    }
+}
+
+TEST(buffer, a_line_beyond_the_count_changes_nothing)
+{
+    // The length alone stands for 2^31 - 1 empty lines: no storage behind them.
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    TJGdata d;
+    d.SendMem(u"lg0");
+    d.t_Mem.resize(size_t{1} << 31);
+    d.t_MemN = kMax;
+    const std::vector<std::function<void(TJGdata&)>> sends = {
+        [](TJGdata& g) { g.SendMem(u"C"); },
+        [](TJGdata& g) { g.S_Line(0, 0, 1, 1); },
+        [](TJGdata& g) { g.S_Comment(u"c"); },
+    };
+    for (const auto& send : sends) {
+        EXPECT_THROW(send(d), std::bad_alloc);
+        EXPECT_EQ(d.t_MemN, kMax);
+        EXPECT_EQ(d.t_Mem.size(), size_t{1} << 31);
+        EXPECT_EQ(d.t_Mem.Text(), u"lg0");
+        EXPECT_EQ(d.t_Mem.Ends().size(), 1u);
+    }
+    // Nor can a line be assigned there.
+    EXPECT_THROW(d.t_Mem[size_t{kMax}] = u"C", std::bad_alloc);
+    EXPECT_EQ(d.t_Mem.Ends().size(), 1u);
+}
+
+TEST(buffer, the_text_grows_by_doubling_within_what_the_bounds_address)
+{
+    constexpr size_t kLimit = 0xFFFFFFFF;
+    struct Case {
+        size_t needed, capacity, expected;
+    };
+    const Case cases[] = {
+        {1, 0, 4096},
+        {4097, 4096, 8192},
+        {100000, 4096, 100000},
+        {3000000000, 2500000000, kLimit},   // doubling would pass the bounds
+        {kLimit, kLimit - 1, kLimit},
+        {kLimit, 0, kLimit},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jwwgaibu::GrownCapacity(c.needed, c.capacity, kLimit), c.expected) << c.needed << " " << c.capacity;
+}
+
 TEST(buffer, frame_commands)
 {
     ExpectCases({
@@ -187,6 +392,101 @@ TEST(buffer, frame_commands)
          },
          {"", " x \""}},
     });
+}
+
+namespace {
+
+// A text as a caller holds it: UTF-16, or UTF-8 as bytes or as char8_t.
+using AnyText = std::variant<std::u16string, std::string_view, std::u8string_view>;
+
+// Each operation that takes a text, with whatever else it needs to write it.
+struct TextOperation {
+    const char* name;
+    std::function<void(TJGdata&, const AnyText&)> call;
+};
+
+template <typename Call>
+std::function<void(TJGdata&, const AnyText&)> WithAnyText(Call call)
+{
+    return [call](TJGdata& d, const AnyText& t) { std::visit([&](const auto& s) { call(d, s); }, t); };
+}
+
+std::vector<TextOperation> TextOperations()
+{
+    return {
+        {"SendMem", WithAnyText([](TJGdata& d, const auto& s) { d.SendMem(s); })},
+        {"S_Comment", WithAnyText([](TJGdata& d, const auto& s) { d.S_Comment(s); })},
+        {"S_Font", WithAnyText([](TJGdata& d, const auto& s) { d.S_Font(s); })},
+        {"S_Text", WithAnyText([](TJGdata& d, const auto& s) { d.S_Text(1, 2, 3, 1, 0, s); })},
+        {"S_Dim", WithAnyText([](TJGdata& d, const auto& s) { d.S_Dim(0, 0, 3, 4, 0, 1, 1, 0, s); })},
+        {"A_Font", WithAnyText([](TJGdata& d, const auto& s) {
+             d.A_Font(s);
+             d.A_Text(0, 0, 0, 1, 0, u"x");
+             d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+         })},
+        {"A_Text", WithAnyText([](TJGdata& d, const auto& s) {
+             d.A_Text(3, 1, 2, 0, 1, s);
+             d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+         })},
+        {"A_Dim", WithAnyText([](TJGdata& d, const auto& s) {
+             d.A_Dim(0, 0, 3, 4, 0, 1, 1, 0, s);
+             d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+         })},
+    };
+}
+
+// The bytes the operation leaves in the exchange file, in either encoding.
+std::string SavedBytes(const TextOperation& op, const AnyText& text, bool utf8File)
+{
+    TJGdata d;
+    d.MojiCode = utf8File;
+    d.S_Init();
+    op.call(d, text);
+    TempDir dir;
+    const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+    EXPECT_TRUE(d.SaveTempFile(fn));
+    EXPECT_GT(d.t_MemN, 0) << "the operation wrote nothing to compare";
+    return ReadBytes(fn);
+}
+
+} // namespace
+
+TEST(buffer, utf8_texts_give_the_bytes_of_their_utf16)
+{
+    const std::vector<std::pair<const char*, std::string>> texts = {
+        {"ascii", "lc3 abc"},
+        {"Japanese", "\xE8\xA6\x8B\xE5\x87\xBA\xE3\x81\x97"},
+        {"beyond the basic plane", "\xF0\x9F\x98\x80 smile"},
+        {"line ends inside", "a\r\nb"},
+        {"ill-formed", "a\xFF" "b\xE3\x81" "c\xC0\xAF" "d\xED\xA0\x80"},
+    };
+    for (const TextOperation& op : TextOperations()) {
+        for (const auto& [what, utf8] : texts) {
+            SCOPED_TRACE(std::string(op.name) + ", " + what);
+            const std::u8string u8(utf8.begin(), utf8.end());
+            for (bool utf8File : {true, false}) {
+                const std::string expected = SavedBytes(op, Utf8ToText(utf8), utf8File);
+                EXPECT_EQ(SavedBytes(op, std::string_view(utf8), utf8File), expected);
+                EXPECT_EQ(SavedBytes(op, std::u8string_view(u8), utf8File), expected);
+            }
+        }
+    }
+    // The conversion is Utf8ToText's: one U+FFFD for each ill-formed sequence.
+    TJGdata d;
+    d.SendMem("a\xFF" "b\xE3\x81" "c");
+    d.SendMem(u8"見出し");
+    d.SendMem(std::string("lc1"));
+    d.SendMem(std::u8string(u8"lc2"));
+    EXPECT_EQ(d.t_Mem[0], u"a\uFFFDb\uFFFDc");
+    EXPECT_EQ(d.t_Mem[1], u"見出し");
+    EXPECT_EQ(d.t_Mem[2], u"lc1");
+    EXPECT_EQ(d.t_Mem[3], u"lc2");
+
+    // A UTF-8 file name is a path: the same file as its UTF-16 name.
+    TempDir dir;
+    ASSERT_TRUE(d.SaveTempFile(dir.path() / fs::path(u8"見出し.txt")));
+    TJGdata back;
+    EXPECT_TRUE(back.OpenTempFile((dir.path() / "").u16string() + u"見出し.txt"));
 }
 
 TEST(buffer, init_resets_the_suppression_state_only)

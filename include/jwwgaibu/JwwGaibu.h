@@ -14,23 +14,22 @@
 //
 // A tool's run: OpenTempFile (ExeFolder() / "JWC_TEMP.TXT"), S_Init, the
 // attribute and shape commands (or S_EntAll after changing what was read, or
-// the A_ builders), SaveTempFile. Texts are UTF-16; Utf8ToText and
-// TextToUtf8 (JwwTool.h) convert. Coordinates, sizes and angles are in the
-// units the host wrote; the library converts none of them.
+// the A_ builders), SaveTempFile. Texts are UTF-16, and every operation that
+// takes a text takes UTF-8 too; Utf8ToText and TextToUtf8 (JwwTool.h)
+// convert. Coordinates, sizes and angles are in the units the host wrote;
+// the library converts none of them.
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <iterator>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "JwwCommandBuffer.h"
 #include "JwwTool.h"
 
 // One indicated point. sta tells how it was indicated: 0 none, 1 "-",
@@ -228,145 +227,6 @@ enum class TJwwReadParts {
 };
 
 class TJGdataTestPeer;
-class TJGdata;
-
-namespace jwwgaibu {
-class TJwwLineWriter;
-}
-
-// A read-only random-access iterator over a list of texts that Owner gives
-// by index (Owner::operator[] returning std::u16string_view).
-template <typename Owner>
-class TJwwTextIterator {
-public:
-    using iterator_concept = std::random_access_iterator_tag;
-    using iterator_category = std::input_iterator_tag;
-    using value_type = std::u16string_view;
-    using difference_type = std::ptrdiff_t;
-    using reference = std::u16string_view;
-
-    TJwwTextIterator() = default;
-    TJwwTextIterator(const Owner* owner, size_t i) : owner_(owner), i_(i) {}
-    std::u16string_view operator*() const { return (*owner_)[i_]; }
-    std::u16string_view operator[](difference_type k) const { return (*owner_)[i_ + static_cast<size_t>(k)]; }
-    TJwwTextIterator& operator++() { ++i_; return *this; }
-    TJwwTextIterator operator++(int) { TJwwTextIterator was = *this; ++i_; return was; }
-    TJwwTextIterator& operator--() { --i_; return *this; }
-    TJwwTextIterator operator--(int) { TJwwTextIterator was = *this; --i_; return was; }
-    TJwwTextIterator& operator+=(difference_type k) { i_ += static_cast<size_t>(k); return *this; }
-    TJwwTextIterator& operator-=(difference_type k) { i_ -= static_cast<size_t>(k); return *this; }
-    friend TJwwTextIterator operator+(TJwwTextIterator it, difference_type k) { return it += k; }
-    friend TJwwTextIterator operator+(difference_type k, TJwwTextIterator it) { return it += k; }
-    friend TJwwTextIterator operator-(TJwwTextIterator it, difference_type k) { return it -= k; }
-    friend difference_type operator-(const TJwwTextIterator& a, const TJwwTextIterator& b)
-    {
-        return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-    }
-    friend bool operator==(const TJwwTextIterator& a, const TJwwTextIterator& b) { return a.i_ == b.i_; }
-    friend auto operator<=>(const TJwwTextIterator& a, const TJwwTextIterator& b) { return a.i_ <=> b.i_; }
-
-private:
-    const Owner* owner_ = nullptr;
-    size_t i_ = 0;
-};
-
-// The command buffer (t_Mem): every line sent, one after the other in one
-// growing text, with the end of each line; no string per line. It reads like
-// the list of texts it stands for: size() is its length, which grows in
-// blocks of 1000 (1000 at the first line, 2000 at the 1001st ...), and
-// element i is a view of line i, an empty text from the last line sent up to
-// the length and beyond. A view stays valid until the buffer next changes.
-//
-// For a caller who used to write into the list: lines go in only through
-// SendMem and the S_ commands; t_Mem[i] = s and push_back are gone. A count
-// t_MemN set by hand still says how many lines are valid and where the next
-// one goes: a line sent after a lowered t_MemN drops the lines from there on
-// (it used to overwrite one and leave the rest behind the count), one after
-// a raised t_MemN follows empty lines.
-class TJwwCommandBuffer {
-public:
-    using iterator = TJwwTextIterator<TJwwCommandBuffer>;
-    using value_type = std::u16string_view;
-
-    TJwwCommandBuffer() = default;
-    TJwwCommandBuffer(const TJwwCommandBuffer& other);
-    TJwwCommandBuffer& operator=(const TJwwCommandBuffer& other);
-    TJwwCommandBuffer(TJwwCommandBuffer&& other) noexcept;
-    TJwwCommandBuffer& operator=(TJwwCommandBuffer&& other) noexcept;
-    ~TJwwCommandBuffer() = default;
-
-    // The length: a multiple of 1000 at least the lines sent (0 when empty).
-    size_t size() const { return length_; }
-    bool empty() const { return length_ == 0; }
-    // Line i; an empty text for i at or beyond the lines sent.
-    std::u16string_view operator[](size_t i) const
-    {
-        if (i >= ends_.size())
-            return {};
-        const size_t start = i == 0 ? 0 : ends_[i - 1];
-        return {text_.get() + start, ends_[i] - start};
-    }
-    // Every element, 0 .. size() - 1.
-    iterator begin() const { return {this, 0}; }
-    iterator end() const { return {this, length_}; }
-
-    // Sets the length to n; lines at or beyond n are dropped.
-    void resize(size_t n);
-    // Length 0; the storage is kept for the next lines.
-    void clear() { resize(0); }
-    // Makes room, without a length, for lines more lines of units code
-    // units together: the text and the bounds need not move as they fill.
-    void reserve(size_t lines, size_t units);
-    // Length 0 and the storage given back.
-    void Release() noexcept;
-
-    // The lines sent as one text, and the end of each line in it. The text
-    // holds at most 2^32 - 1 code units (8 GiB); a line beyond fails as
-    // memory does.
-    std::u16string_view Text() const { return {text_.get(), used_}; }
-    std::span<const uint32_t> Ends() const { return ends_; }
-
-private:
-    friend class jwwgaibu::TJwwLineWriter;
-
-    // Starts line slot with room for units code units: lines from slot on
-    // are dropped, empty lines fill up to it, the length grows by the rule.
-    // Throws (out of memory) with the buffer unchanged.
-    char16_t* Open(size_t slot, size_t units);
-    // Ends the line opened last at end.
-    void Close(const char16_t* end);
-    // Room for units code units, the first keep of them copied over.
-    void Grow(size_t units, size_t keep);
-
-    std::unique_ptr<char16_t[]> text_;
-    size_t used_ = 0;
-    size_t capacity_ = 0;
-    std::vector<uint32_t> ends_;
-    size_t length_ = 0;
-};
-
-// The commands in the buffer as a range of texts, first to last:
-// for (std::u16string_view c : jg.Commands()). A view of the object, not a
-// copy: valid while the object lives; a command sent later is not in it, and
-// a text it gave stays valid until the buffer changes.
-class TJwwCommands {
-public:
-    using iterator = TJwwTextIterator<TJwwCommands>;
-
-    // How many commands (t_MemN, clamped into 0 .. the buffer's length).
-    size_t size() const { return n_; }
-    bool empty() const { return n_ == 0; }
-    // Command i, 0-based; an empty text for i outside 0 .. size() - 1.
-    std::u16string_view operator[](size_t i) const;
-    iterator begin() const { return {this, 0}; }
-    iterator end() const { return {this, n_}; }
-
-private:
-    friend class TJGdata;
-    TJwwCommands(const TJGdata& d, size_t n) : d_(&d), n_(n) {}
-    const TJGdata* d_;
-    size_t n_;
-};
 
 class TJGdata {
 public:
@@ -426,7 +286,8 @@ public:
 
     // Appends s to the buffer as the next line (line t_MemN, then t_MemN
     // goes up by one), as it stands: a CR or LF in it would break the line
-    // (the S_ commands write those as blanks). The only way into t_Mem.
+    // (the S_ commands write those as blanks). A line beyond the last the
+    // count can hold fails as memory does (JwwCommandBuffer.h).
     void SendMem(const std::u16string& s);
     // Starts the output: every attribute command's next call writes its
     // line whatever the value (the force flags), the remembered values go
@@ -683,6 +544,26 @@ public:
     // The same into EntSldG.
     void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
 
+    // ---- UTF-8 texts -------------------------------------------------------
+    // Each operation that takes a text takes it in UTF-8 too, as a
+    // std::string_view or a std::u8string_view (TJwwUtf8Text, JwwTool.h):
+    // the text is converted as Utf8ToText converts it (each ill-formed
+    // sequence becomes one U+FFFD), and the UTF-16 operation of the same name
+    // does the rest. File names in UTF-8 go to the path overloads as
+    // std::filesystem::path(u8"...") or a std::u8string, which the standard
+    // reads as UTF-8 on every system.
+
+    void SendMem(TJwwUtf8Text s);
+    void S_Comment(TJwwUtf8Text s);
+    void S_Font(TJwwUtf8Text fnt);
+    void S_Text(int32_t no, double x1, double y1, double x2, double y2, TJwwUtf8Text m);
+    void S_Dim(double lx1, double ly1, double lx2, double ly2,
+               double tx1, double ty1, double tx2, double ty2, TJwwUtf8Text m);
+    void A_Font(TJwwUtf8Text fnt);
+    void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, TJwwUtf8Text am);
+    void A_Dim(double lx1, double ly1, double lx2, double ly2,
+               double tx1, double ty1, double tx2, double ty2, TJwwUtf8Text m);
+
     // ---- What the reader takes from the exchange file ---------------------
 
     bool MojiCode = false;                 // read as UTF-8; written back as UTF-8
@@ -757,7 +638,7 @@ public:
     // ---- Buffers ----------------------------------------------------------
 
     int32_t t_MemN = 0;                    // the command buffer: lines 0 .. t_MemN - 1
-    TJwwCommandBuffer t_Mem;
+    TJwwCommandBuffer t_Mem;               // t_Mem[i]: line i, assignable (JwwCommandBuffer.h)
     int32_t t_PLineN = 0;                  // the polyline buffer, exactly t_PLineN long
     std::vector<TJwwPLine> t_PLine;
 
@@ -828,8 +709,7 @@ public:
     std::span<std::u16string> LayerNames();       // LayName
     std::span<const std::u16string> LayerNames() const;
 
-    // The command buffer (t_Mem, t_MemN) as texts, read-only: send commands
-    // through SendMem and the S_ operations.
+    // The command buffer (t_Mem, t_MemN) as views of texts, read-only.
     TJwwCommands Commands() const;
     // Command i, 0-based; an empty text for i outside 0 .. t_MemN - 1.
     std::u16string_view CommandLine(int32_t i) const;

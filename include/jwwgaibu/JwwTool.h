@@ -8,23 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Why the last OpenTempFile or SaveTempFile failed (TJGdata::LastFileError).
-enum class TJwwFileError {
-    None,        // it did not fail
-    NotFound,    // the file, or a folder on its path, does not exist
-    NotAFile,    // the name is a folder, a device or a pipe, not a regular file
-    NoAccess,    // the system refused access (permissions, a read-only disk, a lock)
-    DiskFull,    // no room left on the disk, or the file would exceed a size limit
-    OutOfMemory, // memory ran out while reading or encoding
-    ReadFailed,  // reading failed in mid-file (an input/output error)
-    WriteFailed, // writing, flushing or replacing the file failed otherwise
-    BadName,     // the name can name no file (empty, a NUL, an unpaired surrogate, too long)
-    Other        // any other refusal of the system
-};
-
-// A short English text of the reason, such as "the file does not exist";
-// never null.
-const char* FileErrorText(TJwwFileError e);
+#include "JwwFileError.h"
 
 // UTF-16 of UTF-8 bytes (no byte-order mark is expected or removed). Each
 // maximal ill-formed sequence (a stray or missing continuation byte, an
@@ -34,6 +18,26 @@ std::u16string Utf8ToText(std::string_view s);
 
 // UTF-8 of a UTF-16 text; an unpaired surrogate becomes U+FFFD (EF BF BD).
 std::string TextToUtf8(std::u16string_view s);
+
+// A UTF-8 text handed to an operation of TJGdata, made from bytes
+// (std::string_view, std::string, "...") or from char8_t (std::u8string_view,
+// std::u8string, u8"..."); a view, so the text must outlive the call. A null
+// pointer is an empty text.
+class TJwwUtf8Text {
+public:
+    TJwwUtf8Text(std::string_view s) : bytes_(s) {}
+    TJwwUtf8Text(const std::string& s) : bytes_(s) {}
+    TJwwUtf8Text(const char* s) : bytes_(s != nullptr ? std::string_view(s) : std::string_view()) {}
+    // char may alias the bytes of any object.
+    TJwwUtf8Text(std::u8string_view s) : bytes_(reinterpret_cast<const char*>(s.data()), s.size()) {}
+    TJwwUtf8Text(const std::u8string& s) : TJwwUtf8Text(std::u8string_view(s)) {}
+    TJwwUtf8Text(const char8_t* s) : TJwwUtf8Text(s != nullptr ? std::u8string_view(s) : std::u8string_view()) {}
+    // The text's bytes.
+    std::string_view Bytes() const { return bytes_; }
+
+private:
+    std::string_view bytes_;
+};
 
 // The path as the UTF-16 text the library's file functions take. On POSIX
 // every byte survives: a byte that is no part of valid UTF-8 travels as

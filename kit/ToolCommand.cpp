@@ -1,0 +1,130 @@
+// How jww-run starts a tool: as it is, under Wine for a Windows program off
+// Windows, or by its interpreter for a script.
+#include "ToolCommand.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace kit {
+
+namespace {
+
+#ifndef _WIN32
+bool EndsWithExe(const fs::path& p)
+{
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".exe";
+}
+
+// The subsystem field of a PE file: 2 is a GUI program.
+bool IsGuiProgram(const fs::path& exe)
+{
+    // The header is in the first kilobytes.
+    std::ifstream in(exe, std::ios::binary);
+    std::string b(4096, '\0');
+    in.read(b.data(), static_cast<std::streamsize>(b.size()));
+    b.resize(static_cast<size_t>(in.gcount()));
+    if (b.size() < 0x40)
+        return false;
+    const auto at = [&b](size_t i) { return static_cast<unsigned char>(b[i]); };
+    const size_t pe = size_t{at(0x3C)} | size_t{at(0x3D)} << 8 | size_t{at(0x3E)} << 16;
+    return pe + 0x5E <= b.size() && b.compare(pe, 4, std::string("PE\0\0", 4)) == 0 && at(pe + 0x5C) == 2;
+}
+#endif
+
+} // namespace
+
+std::vector<std::string> Words(std::string_view s, char separator)
+{
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < s.size()) {
+        const size_t end = std::min(s.find(separator, at), s.size());
+        if (end > at)
+            out.emplace_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string FindInPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+#ifdef _WIN32
+    constexpr char kSeparator = ';';
+#else
+    constexpr char kSeparator = ':';
+#endif
+    for (const std::string& dir : Words(path ? path : "", kSeparator)) {
+        const fs::path p = fs::path(dir) / name;
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec))
+            return p.string();
+    }
+    return {};
+}
+
+TToolCommand ToolCommand(const fs::path& tool, const std::vector<std::string>& args, const std::string& interpreter,
+                         const fs::path& exchange)
+{
+    TToolCommand c;
+    if (!interpreter.empty()) {
+        // A script takes the exchange file's path last, as the host's scripts are run.
+        c.argv = Words(interpreter, ' ');
+        c.argv.push_back(tool.string());
+        c.argv.insert(c.argv.end(), args.begin(), args.end());
+        c.argv.push_back(exchange.string());
+        c.how = "script, by " + interpreter;
+        return c;
+    }
+#ifndef _WIN32
+    if (EndsWithExe(tool)) {
+        std::string wine = FindInPath("wine64");
+        if (wine.empty())
+            wine = FindInPath("wine");
+        if (wine.empty()) {
+            c.error = "a .exe needs Wine, and neither wine64 nor wine is in PATH";
+            return c;
+        }
+        const bool gui = IsGuiProgram(tool);
+        const std::string xvfb = FindInPath("xvfb-run");
+        if (gui && !xvfb.empty())
+            c.argv = {xvfb, "-a"};
+        c.argv.push_back(wine);
+        c.argv.push_back(tool.string());
+        c.argv.insert(c.argv.end(), args.begin(), args.end());
+        // Code page 932 needs the Japanese locale; a prefix of our own, as the
+        // tests use; no debugger waiting on a crash.
+        const char* prefix = std::getenv("WINEPREFIX");
+        const char* tmp = std::getenv("TMPDIR");
+        c.env = {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}, {"WINEDEBUG", "-all"},
+                 {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"},
+                 {"WINEPREFIX", prefix && *prefix ? prefix
+                                                  : std::string(tmp && *tmp ? tmp : "/tmp") + "/m284-wineprefix-"
+                                                        + std::to_string(::getuid())}};
+        // A Wine server still up from a run without a display would keep a
+        // GUI program from the virtual one: let it end first.
+        const std::string server = FindInPath("wineserver");
+        if (gui && !server.empty())
+            c.before = {server, "-w"};
+        c.how = std::string("under Wine")
+              + (gui ? (xvfb.empty() ? ", GUI without a virtual display" : ", GUI on a virtual display") : "");
+        return c;
+    }
+#endif
+    c.argv = {tool.string()};
+    c.argv.insert(c.argv.end(), args.begin(), args.end());
+    c.how = "native";
+    return c;
+}
+
+} // namespace kit

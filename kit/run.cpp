@@ -1,0 +1,406 @@
+// jww-run: runs a tool the way the host does and says what came back.
+//
+//   jww-run [options] TOOL [ARGS...]
+//
+// The exchange file (--file, or one built from --points, --select,
+// --current) goes as JWC_TEMP.TXT into a scratch folder beside a copy of
+// the tool; the tool starts from another folder, with a time limit, and the
+// file it leaves is named: not accepted, hq, no file, or a command file,
+// which is checked line by line. See Usage for the options and the exit
+// statuses.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "JwwCheck.h"
+#include "JwwGaibu.h"
+#include "HostOptions.h"
+#include "JwwHostFile.h"
+#include "KitReport.h"
+#include "Spawn.h"
+#include "ToolCommand.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The exit statuses, one per outcome.
+enum TStatus : int {
+    kWellFormed = 0,  // a well-formed command file, or hq, in time
+    kRunFailed = 1,   // jww-run could not do the run (options, files, the tool would not start)
+    kNotAccepted = 2, // the file is as the host wrote it
+    kNoFile = 3,      // no exchange file left
+    kMalformed = 4,   // a command file with lines the host cannot read
+    kTimedOut = 5,    // stopped when its time ran out
+    kCrashed = 6,     // ended by a signal or an exception
+};
+
+const char* const kUsage =
+    "usage: jww-run [options] TOOL [ARGS...]\n"
+    "Runs TOOL as the host does: JWC_TEMP.TXT beside a copy of it in a scratch folder,\n"
+    "started from another folder, and names what it left.\n"
+    "  --file FILE          the exchange file to hand over (else one is built:)\n"
+    "  --points \"x,y x,y\"   the indicated points 1, 2, ...\n"
+    "  --select FILE        the selected entities (and the settings) of FILE\n"
+    "  --current LIST       current attributes, e.g. lg2,ly3,lc5,lt1,lw3,cn3\n"
+    "  --utf8               build the file in UTF-8 with byte-order mark (else code page 932)\n"
+    "  --with FILE          copy FILE beside the tool too (repeatable)\n"
+    "  --interpreter CMD    run TOOL as a script: CMD TOOL ARGS... EXCHANGE-FILE (e.g. \"awk -f\")\n"
+    "  --stdout             what the script prints is the command file\n"
+    "  --timeout SECONDS    stop the tool after this long (default 60)\n"
+    "  --keep DIR           use DIR as the scratch folder and keep it\n"
+    "  --svg DIR            write DIR/before.svg and DIR/after.svg with jww-preview\n"
+    "  --print              print the command file\n"
+    "A TOOL ending in .exe runs under Wine (Japanese locale; a virtual display for a GUI\n"
+    "program) where the system is not Windows.\n"
+    "Exit status: 0 well-formed command file or hq; 2 not accepted (file unchanged);\n"
+    "3 no file; 4 malformed lines; 5 timed out; 6 crashed; 1 the run could not be done.\n";
+
+struct TOptions {
+    fs::path file;
+    std::string points;
+    fs::path select;
+    std::string current;
+    bool utf8 = false;
+    std::vector<fs::path> with;
+    std::string interpreter;
+    bool stdoutCommands = false;
+    double timeout = 60;
+    fs::path keep;
+    fs::path svg;
+    bool print = false;
+    fs::path tool;
+    std::vector<std::string> args;
+};
+
+void Say(const std::string& s)
+{
+    std::fputs(("jww-run: " + s + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+int Fail(const std::string& s)
+{
+    std::fputs(("jww-run: " + s + "\n").c_str(), stderr);
+    return kRunFailed;
+}
+
+bool ReadBytes(const fs::path& p, std::string& out)
+{
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteBytes(const fs::path& p, std::string_view bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// jww-preview beside jww-run (installed), beside it in the build tree, or in PATH.
+std::string FindPreview()
+{
+#ifdef _WIN32
+    const char* name = "jww-preview.exe";
+#else
+    const char* name = "jww-preview";
+#endif
+    const fs::path here = ExeFolder();
+    std::error_code ec;
+    for (const fs::path& p : {here / name, here.parent_path() / "preview" / name})
+        if (fs::is_regular_file(p, ec))
+            return p.string();
+    return kit::FindInPath(name);
+}
+
+std::string Describe(const TJGdata& d, const TOptions& o)
+{
+    std::string s = std::to_string(d.IPointN) + (d.IPointN == 1 ? " point" : " points");
+    s += ", " + std::to_string(d.EntN) + (d.EntN == 1 ? " entity" : " entities");
+    if (!o.current.empty())
+        s += ", current " + o.current;
+    return s;
+}
+
+// The printed lines of a file, each after a bar. Wine's processes say so
+// when the virtual display closes under them: noise, left out.
+void Show(const std::string& title, const fs::path& p)
+{
+    std::string bytes;
+    if (!ReadBytes(p, bytes))
+        return;
+    std::vector<std::string> lines;
+    for (std::string line : kit::Words(bytes, '\n')) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        if (!(line.starts_with("X connection to ") && line.find(" broken") != std::string::npos))
+            lines.push_back(line);
+    }
+    if (lines.empty())
+        return;
+    Say(title + ":");
+    for (const std::string& line : lines)
+        std::printf("| %s\n", line.c_str());
+}
+
+// The command file's lines, numbered, as UTF-8.
+void Print(const TJwwCheckResult& r)
+{
+    Say("the command file:");
+    for (size_t k = 0; k < r.text.size(); ++k)
+        std::printf("%4zu  %s\n", k + 1, r.text[k].c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TOptions o;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--file" && hasValue) {
+            o.file = argv[++i];
+        } else if (a == "--points" && hasValue) {
+            o.points = argv[++i];
+        } else if (a == "--select" && hasValue) {
+            o.select = argv[++i];
+        } else if (a == "--current" && hasValue) {
+            o.current = argv[++i];
+        } else if (a == "--utf8") {
+            o.utf8 = true;
+        } else if (a == "--with" && hasValue) {
+            o.with.emplace_back(argv[++i]);
+        } else if (a == "--interpreter" && hasValue) {
+            o.interpreter = argv[++i];
+        } else if (a == "--stdout") {
+            o.stdoutCommands = true;
+        } else if (a == "--timeout" && hasValue) {
+            if (!kit::ParseReal(argv[++i], o.timeout) || !(o.timeout > 0))
+                return Fail("--timeout takes a number of seconds above 0");
+        } else if (a == "--keep" && hasValue) {
+            o.keep = argv[++i];
+        } else if (a == "--svg" && hasValue) {
+            o.svg = argv[++i];
+        } else if (a == "--print") {
+            o.print = true;
+        } else if (a.starts_with("--")) {
+            std::fputs(kUsage, stderr);
+            return Fail("unknown option or missing value: " + std::string(a));
+        } else {
+            break;
+        }
+    }
+    if (i >= argc) {
+        std::fputs(kUsage, stderr);
+        return kRunFailed;
+    }
+    o.tool = argv[i++];
+    for (; i < argc; ++i)
+        o.args.emplace_back(argv[i]);
+    if (!o.file.empty() && (!o.points.empty() || !o.select.empty() || !o.current.empty() || o.utf8))
+        return Fail("--file hands over a file as it is: --points, --select, --current and --utf8 build one instead");
+    if (o.stdoutCommands && o.interpreter.empty())
+        return Fail("--stdout is for scripts run with --interpreter");
+
+    std::error_code ec;
+    if (!fs::is_regular_file(o.tool, ec))
+        return Fail("no such tool: " + o.tool.string());
+
+    // The scratch folder: the tool's folder, the current folder it starts
+    // from, and what it printed.
+    fs::path scratch = o.keep;
+    if (scratch.empty()) {
+        std::random_device random;
+        do
+            scratch = fs::temp_directory_path(ec) / ("jww-run-" + std::to_string(random()));
+        while (fs::exists(scratch, ec));
+    }
+    // The tool starts elsewhere: every name it is given must be whole.
+    scratch = fs::absolute(scratch, ec);
+    if (!o.svg.empty())
+        o.svg = fs::absolute(o.svg, ec);
+    const fs::path toolDir = scratch / "tool";
+    const fs::path startDir = scratch / "current";
+    fs::create_directories(toolDir, ec);
+    // Empty, so that what the tool writes there shows (a kept folder keeps
+    // the tool's own folder, and what a tool left there, from run to run).
+    fs::remove_all(startDir, ec);
+    fs::create_directories(startDir, ec);
+    if (ec)
+        return Fail("cannot make the scratch folder " + scratch.string() + ": " + ec.message());
+    struct TCleanup {
+        fs::path dir;
+        ~TCleanup()
+        {
+            std::error_code e;
+            if (!dir.empty())
+                fs::remove_all(dir, e);
+        }
+    } cleanup{o.keep.empty() ? scratch : fs::path()};
+
+    // The exchange file as the host writes it.
+    const fs::path exchange = toolDir / "JWC_TEMP.TXT";
+    std::string handed;
+    if (!o.file.empty()) {
+        if (!ReadBytes(o.file, handed))
+            return Fail("cannot read " + o.file.string());
+        Say("exchange file: " + o.file.string());
+    } else {
+        TJGdata d;
+        // The selection of another file comes with its settings, which the
+        // texts and widths read from it go by; its points give way to ours.
+        if (!o.select.empty() && !d.OpenTempFile(o.select))
+            return Fail("cannot read " + o.select.string() + ": " + FileErrorText(d.LastFileError()));
+        d.IPoints.assign(d.IPoints.size(), TJwwIndPoint{});
+        d.IPointN = 0;
+        if (!kit::SetPoints(d, o.points))
+            return Fail("--points takes \"x,y x,y ...\" (at most 99 points)");
+        if (!kit::SetCurrent(d, o.current))
+            return Fail("--current takes items like lg2,ly3,lc5,lt1,lw3,cn3");
+        const fs::path built = scratch / "built.txt";
+        if (!WriteHostFile(d, built, o.utf8 ? TJwwHostEncoding::Utf8Bom : TJwwHostEncoding::CodePage932))
+            return Fail("cannot write the exchange file");
+        ReadBytes(built, handed);
+        fs::remove(built, ec);
+        Say("exchange file built: " + Describe(d, o) + (o.utf8 ? ", UTF-8" : ", code page 932"));
+    }
+    if (!WriteBytes(exchange, handed) || !WriteBytes(scratch / "host.txt", handed))
+        return Fail("cannot write " + exchange.string());
+
+    const fs::path tool = toolDir / o.tool.filename();
+    fs::copy_file(o.tool, tool, fs::copy_options::overwrite_existing, ec);
+    for (const fs::path& w : o.with)
+        if (!ec)
+            fs::copy_file(w, toolDir / w.filename(), fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        return Fail("cannot copy the tool and its files: " + ec.message());
+
+    kit::TSpawnRequest request;
+    request.folder = startDir;
+    request.out = scratch / "stdout.txt";
+    request.err = scratch / "stderr.txt";
+    request.timeoutSeconds = o.timeout;
+    // The copy is to run, whatever the permissions of the original.
+    fs::permissions(tool, fs::perms::owner_exec, fs::perm_options::add, ec);
+    ec.clear();
+    const kit::TToolCommand command = kit::ToolCommand(tool, o.args, o.interpreter, exchange);
+    if (!command.error.empty())
+        return Fail(command.error);
+    request.argv = command.argv;
+    request.env = command.env;
+    if (!command.before.empty()) {
+        kit::TSpawnRequest before = request;
+        before.argv = command.before;
+        before.out = scratch / "before-run.txt";
+        before.err = before.out;
+        before.timeoutSeconds = 30;
+        kit::SpawnAndWait(before);
+        fs::remove(before.out, ec);
+    }
+    std::string shown;
+    for (const std::string& a : o.args)
+        shown += " " + a;
+    if (!o.keep.empty())
+        Say("scratch folder, kept: " + scratch.string());
+    Say("running " + o.tool.filename().string() + shown + " (" + command.how + ") from " + startDir.string());
+    const kit::TSpawnResult run = kit::SpawnAndWait(request);
+    if (!run.started)
+        return Fail("cannot start " + o.tool.string() + ": " + run.error);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f s", run.seconds);
+    Show("it printed", request.out);
+    Show("on standard error", request.err);
+
+    // What the tool wrote where the host would never look.
+    for (const auto& e : fs::directory_iterator(startDir, ec))
+        Say("it wrote " + e.path().filename().string() + " into the current folder, not beside itself");
+
+    if (run.timedOut) {
+        Say("outcome: timed out: stopped after " + std::string(seconds) + " (--timeout " + std::to_string(static_cast<int>(o.timeout)) + ")");
+        return kTimedOut;
+    }
+    if (run.crashed) {
+        char code[32];
+#ifdef _WIN32
+        std::snprintf(code, sizeof code, "exception code 0x%08X", static_cast<unsigned>(run.exitCode));
+#else
+        std::snprintf(code, sizeof code, "signal %d", run.exitCode);
+#endif
+        Say("outcome: crashed after " + std::string(seconds) + " (" + code + ")");
+        return kCrashed;
+    }
+    Say("exit status " + std::to_string(run.exitCode) + " after " + seconds);
+    if (o.stdoutCommands) {
+        // The host's scripts print through a text-mode output: LF becomes CR LF.
+        std::string printed, commands;
+        ReadBytes(request.out, printed);
+        for (size_t k = 0; k < printed.size(); ++k) {
+            if (printed[k] == '\n' && (k == 0 || printed[k - 1] != '\r'))
+                commands += '\r';
+            commands += printed[k];
+        }
+        // Redirected, the file is replaced whatever the script printed.
+        if (!WriteBytes(exchange, commands))
+            return Fail("cannot write what the script printed into " + exchange.string());
+    }
+
+    std::string left;
+    if (!fs::exists(exchange, ec) || !ReadBytes(exchange, left)) {
+        Say("outcome: no file: JWC_TEMP.TXT is gone (the write-back failed)");
+        return kNoFile;
+    }
+    if (left == handed) {
+        Say("outcome: not accepted: JWC_TEMP.TXT is as the host wrote it");
+        return kNotAccepted;
+    }
+    const TJwwCheckResult r = CheckCommandBytes(left);
+    std::fputs(kit::CheckReport(exchange.filename().string(), r).c_str(), stdout);
+    if (o.print)
+        Print(r);
+    if (!o.svg.empty()) {
+        const std::string preview = FindPreview();
+        fs::create_directories(o.svg, ec);
+        if (preview.empty()) {
+            Say("no jww-preview beside jww-run or in PATH: no pictures");
+        } else {
+            kit::TSpawnRequest p;
+            p.folder = scratch;
+            p.out = scratch / "preview-out.txt";
+            p.err = scratch / "preview-err.txt";
+            p.argv = {preview, "-o", (o.svg / "before.svg").string(), (scratch / "host.txt").string()};
+            const bool before = kit::SpawnAndWait(p).exitCode == 0;
+            p.argv = {preview, "--after", exchange.string(), "-o", (o.svg / "after.svg").string(),
+                      (scratch / "host.txt").string()};
+            const bool after = !r.hq && kit::SpawnAndWait(p).exitCode == 0;
+            if (before)
+                Say("picture before: " + (o.svg / "before.svg").string());
+            if (after)
+                Say("picture after: " + (o.svg / "after.svg").string());
+        }
+    }
+    if (r.hq) {
+        Say("outcome: hq: accepted, nothing to draw");
+        return kWellFormed;
+    }
+    if (!r.WellFormed()) {
+        Say("outcome: malformed: " + std::to_string(r.faults.size()) + " line(s) the host cannot read");
+        return kMalformed;
+    }
+    Say("outcome: command file, well-formed");
+    return kWellFormed;
+}

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Tests of jww-run and jww-check, run as programs the way a tool author runs them.
+
+    test_kit.py --bin DIR [--runner WRAPPER] [--windows-bin DIR]
+
+--bin is the build folder: kit/jww-run, kit/jww-check, app/m284,
+examples/jww-*, tests/kit-misbehave (with .exe in a cross build, run through
+--runner). --windows-bin, given to a native run, is a cross build whose
+m284.exe the native jww-run starts under Wine.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLE = os.path.join(HERE, "data", "examples", "JWC_TEMP.TXT")
+ARGS = None
+
+# jww-run's exit statuses, one per outcome.
+WELL_FORMED, NOT_ACCEPTED, NO_FILE, MALFORMED, TIMED_OUT, CRASHED = 0, 2, 3, 4, 5, 6
+
+
+def exe(path):
+    return path + (".exe" if ARGS.runner else "")
+
+
+def program(name):
+    return exe(os.path.join(ARGS.bin, name))
+
+
+def run(name, *args, timeout=120):
+    """Runs a kit program; (status, what it printed)."""
+    cmd = ([ARGS.runner] if ARGS.runner else []) + [program(name)] + list(args)
+    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
+    return p.returncode, p.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+
+
+class JwwRun(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="m284-kit-")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def outcome(self, status, out, expected_status, says):
+        self.assertEqual(status, expected_status, out)
+        self.assertIn(says, out)
+
+    def test_m284_draws_a_well_formed_line(self):
+        keep = os.path.join(self.dir, "keep")
+        status, out = run("kit/jww-run", "--keep", keep, "--file", EXAMPLE, "--print", program("app/m284"))
+        self.outcome(status, out, WELL_FORMED, "outcome: command file, well-formed")
+        self.assertIn("1 line; 5 attribute lines (lg2 ly3 lc5 lt1 lw3)", out)
+        # The tool's folder is kept, with the settings file m284 writes beside itself.
+        self.assertTrue(os.path.isfile(os.path.join(keep, "tool", "m284.dat")))
+        self.assertIn("   6  100 200 350.5 200", out)
+
+    def test_every_example_tool(self):
+        for tool, args in [("jww-circles", []), ("jww-polyline", ["/C"]), ("jww-move", []), ("jww-frame", ["/A", "10"]),
+                           ("jww-reemit", ["--polylines"])]:
+            status, out = run("kit/jww-run", "--file", EXAMPLE, program("examples/" + tool), *args)
+            self.outcome(status, out, WELL_FORMED, "outcome: command file, well-formed")
+
+    def test_a_file_built_from_options(self):
+        status, out = run("kit/jww-run", "--points", "0,0 100,50", "--current", "lg1,ly2,lc3,lt2,lw4", "--utf8",
+                          "--select", EXAMPLE, "--print", program("app/m284"))
+        self.outcome(status, out, WELL_FORMED, "outcome: command file, well-formed")
+        self.assertIn("exchange file built: 2 points, 7 entities, current lg1,ly2,lc3,lt2,lw4, UTF-8", out)
+        self.assertIn("(lg1 ly2 lc3 lt2 lw4)", out)
+        self.assertIn("0 0 100 50", out)
+
+    @unittest.skipIf(shutil.which("awk") is None, "no awk")
+    def test_an_awk_script_on_standard_output(self):
+        if ARGS.runner:
+            self.skipTest("awk is a tool of the native run")
+        status, out = run("kit/jww-run", "--points", "1000,2000 6000,2000", "--interpreter", "awk -f", "--stdout",
+                          "--print", os.path.join(HERE, "kit", "line.awk"))
+        self.outcome(status, out, WELL_FORMED, "outcome: command file, well-formed")
+        self.assertIn("1 line; 1 attribute line (lc2)", out)
+
+    def test_misbehaving_tools(self):
+        cases = [
+            ("crash", [], CRASHED, "outcome: crashed"),
+            ("hang", ["--timeout", "2"], TIMED_OUT, "outcome: timed out"),
+            ("cwd", [], NOT_ACCEPTED, "it wrote JWC_TEMP.TXT into the current folder, not beside itself"),
+            ("nosave", [], NOT_ACCEPTED, "outcome: not accepted"),
+            ("malformed", [], MALFORMED, "JWC_TEMP.TXT:2: \"lc5.5\""),
+            ("delete", [], NO_FILE, "outcome: no file"),
+        ]
+        for how, options, expected, says in cases:
+            with self.subTest(how=how):
+                status, out = run("kit/jww-run", *options, "--file", EXAMPLE, program("tests/kit-misbehave"), how)
+                self.outcome(status, out, expected, says)
+
+    def test_pictures_before_and_after(self):
+        svg = os.path.join(self.dir, "svg")
+        status, out = run("kit/jww-run", "--file", EXAMPLE, "--svg", svg, program("app/m284"))
+        self.outcome(status, out, WELL_FORMED, "picture after:")
+        for name in ("before.svg", "after.svg"):
+            with open(os.path.join(svg, name), "rb") as f:
+                self.assertIn(b"<svg", f.read(400))
+
+    def test_wrong_command_lines(self):
+        for args in [[], ["--timeout", "x", program("app/m284")], ["--file", EXAMPLE, "--points", "1,1", program("app/m284")],
+                     [os.path.join(self.dir, "no-such-tool")]]:
+            status, out = run("kit/jww-run", *args)
+            self.assertEqual(status, 1, out)
+
+    def test_m284_exe_under_wine(self):
+        if not ARGS.windows_bin:
+            self.skipTest("no cross build given")
+        status, out = run("kit/jww-run", "--file", EXAMPLE, os.path.join(ARGS.windows_bin, "app", "m284.exe"), timeout=300)
+        self.outcome(status, out, WELL_FORMED, "under Wine, GUI on a virtual display")
+        self.assertIn("1 line; 5 attribute lines (lg2 ly3 lc5 lt1 lw3)", out)
+
+
+class JwwCheck(unittest.TestCase):
+    def test_a_faulty_file_names_its_line(self):
+        folder = tempfile.mkdtemp(prefix="m284-kit-")
+        try:
+            bad = os.path.join(folder, "bad.txt")
+            with open(bad, "wb") as f:
+                f.write(b"lg2\r\nci 0 0\r\nlw99999\r\n")
+            status, out = run("kit/jww-check", bad)
+            self.assertEqual(status, 1, out)
+            self.assertIn("bad.txt:2: \"ci\": a circle (an arc: 7) takes 3 numbers, not 2", out)
+            self.assertIn("bad.txt:3: \"lw99999\": width 99999 outside 0..30000", out)
+            self.assertIn("bad.txt: 2 faults, 3 lines", out)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_the_hosts_file_is_no_command_file(self):
+        status, out = run("kit/jww-check", EXAMPLE)
+        self.assertEqual(status, 1, out)
+        status, out = run("kit/jww-check", os.path.join(HERE, "data", "examples", "move.txt"))
+        self.assertEqual(status, 0, out)
+        self.assertIn("well-formed", out)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--runner")
+    parser.add_argument("--windows-bin")
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
