@@ -1,7 +1,8 @@
 // Fuzzes the number conversions against models written from their contract:
 // ToInt and ToFloat against grammar-driven references, FloatStr against its
 // format rules, its accuracy and the round trip through ToFloat, IntStr
-// through ToInt; FloatStr also against its exact route.
+// through ToInt; FloatStr also against its exact route, which is the oracle
+// of its fast routes.
 
 #include <algorithm>
 #include <array>
@@ -329,6 +330,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     double x = 0.0;
     std::memcpy(&x, raw.data(), sizeof x);
     CheckFloatStr(x);
+    // The same bytes as a decimal of up to 16 digits, 0 to 7 of them after
+    // the point, and its neighbours: the values FloatStr writes from their
+    // few decimals, and those just beyond 15 digits that it must not.
+    uint64_t bits = 0;
+    std::memcpy(&bits, raw.data(), sizeof bits);
+    constexpr std::array<double, 8> kScales = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const double decimal = static_cast<double>(static_cast<int64_t>(bits >> 4) % 10000000000000000) *
+                           ((bits & 8) != 0 ? -1 : 1) / kScales[bits & 7];
+    CheckFloatStr(decimal);
+    CheckFloatStr(std::nextafter(decimal, 0.0));
+    CheckFloatStr(std::nextafter(decimal, std::numeric_limits<double>::infinity()));
     int32_t v = 0;
     std::memcpy(&v, raw.data(), sizeof v);
     const std::u16string intText = IntStr(v);

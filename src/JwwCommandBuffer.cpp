@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "ListGrowth.h"
-#include "Platform.h"
 
 TJwwCommandBuffer::TJwwCommandBuffer(const TJwwCommandBuffer& other)
     : used_(other.used_), capacity_(other.used_), ends_(other.ends_), length_(other.length_)
@@ -62,10 +61,7 @@ void TJwwCommandBuffer::resize(size_t n)
 
 void TJwwCommandBuffer::reserve(size_t lines, size_t units)
 {
-    if (ends_.capacity() < ends_.size() + lines) {
-        ends_.reserve(ends_.size() + lines);
-        jwwgaibu::platform::PreferLargePages(ends_.data(), ends_.capacity() * sizeof(uint32_t));
-    }
+    ends_.reserve(ends_.size() + lines);
     // Room beyond what the bounds can address would never be used.
     units = std::min(units, kMaxUnits - used_);
     if (capacity_ - used_ < units)
@@ -91,7 +87,6 @@ void TJwwCommandBuffer::Grow(size_t units, size_t keep)
 {
     const size_t capacity = jwwgaibu::GrownCapacity(units, capacity_, kMaxUnits);
     auto text = std::make_unique_for_overwrite<char16_t[]>(capacity);
-    jwwgaibu::platform::PreferLargePages(text.get(), capacity * sizeof(char16_t));
     if (keep > 0)
         std::memcpy(text.get(), text_.get(), keep * sizeof(char16_t));
     text_ = std::move(text);
@@ -146,7 +141,6 @@ void TJwwCommandBuffer::Assign(size_t i, std::u16string_view s)
     if (used > capacity_) {
         const size_t capacity = jwwgaibu::GrownCapacity(used, capacity_, kMaxUnits);
         auto text = std::make_unique_for_overwrite<char16_t[]>(capacity);
-        jwwgaibu::platform::PreferLargePages(text.get(), capacity * sizeof(char16_t));
         std::copy_n(text_.get(), start, text.get());
         std::copy_n(text_.get() + end, tail, text.get() + start + s.size());
         text_ = std::move(text);

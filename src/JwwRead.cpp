@@ -487,7 +487,6 @@ void TJwwReader::MakeRoomAhead(std::vector<T>& list, int32_t count) const
     const uint64_t most = expected_ / 7 + 1000;
     const uint64_t judged = static_cast<uint64_t>(count) * expected_ / std::max<uint64_t>(seen_, 1) * 5 / 4 + 1000;
     list.reserve(static_cast<size_t>(std::min(most, judged)));
-    jwwgaibu::platform::PreferLargePages(list.data(), list.capacity() * sizeof(T));
 }
 
 template <typename T>

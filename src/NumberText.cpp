@@ -308,6 +308,80 @@ char16_t* FormatFixed(double v, char16_t* out)
     return out + (count > e ? count + 1 : e);
 }
 
+// The digit values of 0000 to 9999 in the lanes of a word, the first digit
+// lowest.
+uint64_t FourDigitValues(uint32_t n) { return kDigitPairs[n / 100] | kDigitPairs[n % 100] << 32; }
+
+// 10^0 to 10^15, for the number of digits of an integer.
+constexpr std::array<uint64_t, 16> MakeDecimalPowers()
+{
+    std::array<uint64_t, 16> powers{};
+    uint64_t p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}
+constexpr std::array<uint64_t, 16> kDecimalPowers = MakeDecimalPowers();
+
+// The number of decimal digits of 0 < n < 10^15: 1233 / 4096 is just below
+// log10 2, so the bit width gives the count or one less.
+int DecimalDigits(uint64_t n)
+{
+    const int below = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
+    return below + (n >= kDecimalPowers[static_cast<size_t>(below)] ? 1 : 0);
+}
+
+// FormatFloat of v = n / 10^4 for an integer n, 0 < |n| < 10^15: the
+// coordinates of a drawing mostly are such values. v lies within half an
+// ulp, under 1.2 * 10^-16 of itself, of n / 10^4, which has at most 15
+// significant digits; the decimals of 15 digits around v are 10^-14 of v
+// apart or more, so v rounded to 15 digits is n / 10^4 exactly, written as
+// it stands.
+char16_t* FormatTenThousandths(int64_t n, char16_t* out)
+{
+    *out = u'-';
+    out += n < 0 ? 1 : 0;
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    const uint64_t whole = magnitude / 10000;
+    const auto fraction = static_cast<uint32_t>(magnitude - whole * 10000);
+    constexpr uint64_t zeroUnits = 0x0030003000300030u;
+
+    // The whole part: up to eight digits as two words shifted down past
+    // the leading zeros (a value below 1 keeps one 0); more, rarely, a
+    // pair at a time from the end.
+    int count = 0;
+    if (whole < 100000000) {
+        count = whole == 0 ? 1 : DecimalDigits(whole);
+        const auto high = static_cast<uint32_t>(whole / 10000);
+        const uint64_t first = FourDigitValues(high) + zeroUnits;
+        const uint64_t second = FourDigitValues(static_cast<uint32_t>(whole - uint64_t{high} * 10000)) + zeroUnits;
+        // Both words shifted down as one by 0 to 112 bits, without a branch
+        // on the count: the digit counts of coordinates do not repeat.
+        const auto shift = static_cast<unsigned>(16 * (8 - count));
+        const bool far = shift >= 64;
+        const uint64_t lowWord = far ? second >> (shift & 63) : first >> shift | (second << 1) << (63 - shift);
+        const uint64_t highWord = far ? 0 : second >> shift;
+        StoreWord(lowWord, out);
+        StoreWord(highWord, out + 4);
+    } else {
+        count = DecimalDigits(whole);
+        uint64_t rest = whole;
+        for (int k = count; k > 0; --k, rest /= 10)
+            out[k - 1] = static_cast<char16_t>(u'0' + rest % 10);
+    }
+    out += count;
+
+    // The point and all four digits of the fraction go in any case; its
+    // trailing zeros, or all five units, are then left past the end.
+    const uint64_t digits = FourDigitValues(fraction);
+    *out = u'.';
+    StoreWord(digits + zeroUnits, out + 1);
+    const int zeros = std::countl_zero(digits) / 16;
+    return out + (fraction != 0 ? 5 - zeros : 0);
+}
+
 } // namespace
 
 int32_t jwwgaibu::ParseInt(std::u16string_view s)
@@ -453,6 +527,14 @@ double jwwgaibu::ParseFloat(std::u16string_view s)
 
 char16_t* jwwgaibu::FormatFloat(double v, char16_t* out)
 {
+    // Exact at four decimals: the product's rounding cannot move it off
+    // the integer the value stands for (see FormatTenThousandths).
+    const double scaled = v * 1e4;
+    if (std::fabs(scaled) < 1e15) {
+        const auto n = static_cast<int64_t>(scaled);
+        if (static_cast<double>(n) == scaled && n != 0)
+            return FormatTenThousandths(n, out);
+    }
     const double a = std::fabs(v);
     if (a >= 1e-4 && a < 1e15)
         return FormatFixed(v, out);

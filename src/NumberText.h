@@ -25,8 +25,9 @@ inline constexpr size_t kFloatRoom = 24;
 
 // Writes FloatStr(v) at out, which has room for kFloatRoom code units, and
 // returns the end of what it wrote; the units past the end, within the
-// room, may be overwritten. Does not allocate. Exact integer arithmetic in
-// the fixed notation's range, FormatFloatExact outside it.
+// room, may be overwritten. Does not allocate. Values exact at four
+// decimals are written from that integer, others in the fixed notation's
+// range in exact integer arithmetic, the rest by FormatFloatExact.
 char16_t* FormatFloat(double v, char16_t* out);
 
 // FormatFloat with the digits of every value from to_chars, which rounds the

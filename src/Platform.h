@@ -74,11 +74,6 @@ bool RemoveFile(const std::u16string& path);
 // True while the Escape key is down (never, where there is no keyboard state).
 bool EscapeKeyDown();
 
-// Asks the system to back the bytes at data with large pages where it can:
-// a list of millions of elements then costs a fault every 2 MiB instead of
-// every 4 KiB as it fills. A hint only; nothing changes where there is none.
-void PreferLargePages(void* data, size_t bytes);
-
 // The ANSI code page: the active one on Windows, converted by the system
 // with its default flags; 932 elsewhere, converted by the table of our own
 // that gives what Windows gives. Decodes and encodes one character of the

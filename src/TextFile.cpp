@@ -148,18 +148,68 @@ public:
             EncodeUtf8(line, out);
             return;
         }
-        for (size_t i = 0; i < line.size(); ++i) {
-            i = AppendAscii(line, i, out);
-            if (i == line.size())
+        // Room for a byte a unit, the most that ASCII takes; a character of
+        // more bytes makes more.
+        size_t at = out.size();
+        out.resize(at + line.size());
+        const char16_t* p = line.data();
+        const char16_t* const end = p + line.size();
+        for (;;) {
+            char* o = out.data() + at;
+            p = CopyAsciiUnits(p, end, o);
+            at = static_cast<size_t>(o - out.data());
+            if (p == end)
                 break;
-            AppendCached(line[i], out);
+            const uint32_t slot = Slot(*p++);
+            const uint32_t count = slot >> 24;
+            const auto left = static_cast<size_t>(end - p);
+            if (out.size() - at < count + left)
+                out.resize(at + count + 2 * left);
+            for (uint32_t k = 0; k < count; ++k)
+                out[at + k] = static_cast<char>((slot >> (8 * k)) & 0xFF);
+            at += count;
         }
+        out.resize(at);
     }
 
 private:
-    // Cache entry: the byte count in the top byte (0: not asked yet), up to
-    // three bytes below it.
-    void AppendCached(char16_t c, std::string& out)
+    // Copies the run of ASCII units at p as bytes to o, sixteen at a time
+    // while all sixteen are ASCII; returns where the run ends and moves o
+    // past what it wrote. o has room for a byte a unit.
+    static const char16_t* CopyAsciiUnits(const char16_t* p, const char16_t* end, char*& o)
+    {
+#if defined(__SSE2__) || defined(_M_X64)
+        const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+        while (end - p >= 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), high), _mm_setzero_si128())) !=
+                0xFFFF)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
+            p += 16;
+            o += 16;
+        }
+#else
+        while (end - p >= 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0xFF80FF80FF80FF80u) != 0)
+                break;
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<char>(p[k]);
+            p += 4;
+            o += 4;
+        }
+#endif
+        while (p != end && *p < 0x80)
+            *o++ = static_cast<char>(*p++);
+        return p;
+    }
+
+    // The bytes of c: their count in the top byte (0: not asked yet), up
+    // to three bytes below it, the first lowest.
+    uint32_t Slot(char16_t c)
     {
         if (cache_.empty())
             cache_.resize(0x10000);
@@ -172,9 +222,7 @@ private:
             for (size_t k = 0; k < bytes.size(); ++k)
                 slot |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
         }
-        const uint32_t count = slot >> 24;
-        for (uint32_t k = 0; k < count; ++k)
-            out += static_cast<char>((slot >> (8 * k)) & 0xFF);
+        return slot;
     }
 
     platform::AnsiCodePage codePage_;
@@ -445,6 +493,20 @@ void ForEachLine(std::u16string_view text, const std::function<void(std::u16stri
     const char16_t* start = begin;
     const char16_t* p = begin;
     while (p != end) {
+#if defined(__SSE2__) || defined(_M_X64)
+        // Sixteen code units at a time while none of them is below U+000E
+        // (unsigned: taking 0x0D away leaves nothing of exactly those).
+        while (end - p >= 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+            const __m128i limit = _mm_set1_epi16(0x0D);
+            const __m128i zero = _mm_setzero_si128();
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(a, limit), zero),
+                                               _mm_cmpeq_epi16(_mm_subs_epu16(b, limit), zero))) != 0)
+                break;
+            p += 16;
+        }
+#endif
         // Four code units at a time while none of them is below U+000E:
         // (x - 0x000E per unit) & ~x sets a unit's top bit just for those.
         while (end - p >= 4) {

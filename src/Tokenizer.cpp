@@ -1,10 +1,15 @@
 // Splitting one exchange-file record into its tokens.
 #include "Tokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace jwwgaibu {
 
@@ -72,12 +77,118 @@ const char16_t* SkipPlainSplitting(const char16_t* p, const char16_t* end)
     return p;
 }
 
+// Sixteen code units of a line, sorted into two masks, bit k for unit k:
+// separators (blank, tab) and the units that need the careful splitting
+// (the quote, the equals sign, control characters).
+struct TBlockClasses {
+    uint32_t separators;
+    uint32_t special;
+};
+
+TBlockClasses Classify16(const char16_t* p)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    auto separators = [](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(' ')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\t')));
+    };
+    // Below U+0020 unsigned: nothing is left after taking 0x1F away.
+    auto special = [](__m128i v) {
+        const __m128i control = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\t')),
+                                                 _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x1F)),
+                                                                 _mm_setzero_si128()));
+        return _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
+                                                  _mm_cmpeq_epi16(v, _mm_set1_epi16('='))));
+    };
+    return {static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(separators(a), separators(b)))),
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(special(a), special(b))))};
+#else
+    TBlockClasses classes{0, 0};
+    for (uint32_t k = 0; k < 16; ++k) {
+        const char16_t c = p[k];
+        classes.separators |= static_cast<uint32_t>(c == u' ' || c == u'\t') << k;
+        classes.special |= static_cast<uint32_t>((c < u' ' && c != u'\t') || c == u'"' || c == u'=') << k;
+    }
+    return classes;
+#endif
+}
+
 } // namespace
+
+bool TTokenizer::SplitPlain(std::u16string_view line)
+{
+    // Token i is the i-th run of units that are no separators, sixteen
+    // units looked at a time: a run starts or ends where the mask of
+    // separators changes from one unit to the next.
+    const char16_t* const base = line.data();
+    const size_t size = line.size();
+    size_t runs = 0;
+    size_t runStart = 0;
+    uint32_t inRun = 0; // the unit before the block belongs to a run
+    std::array<char16_t, 16> tail{};
+    for (size_t at = 0; at < size; at += 16) {
+        const char16_t* block = base + at;
+        uint32_t valid = 0xFFFF;
+        uint32_t before = 0;
+        if (size - at < 16) {
+            const auto left = static_cast<uint32_t>(size - at);
+            valid = (uint32_t{1} << left) - 1;
+            if (size >= 16) {
+                // The last sixteen units of the line, those before at
+                // shifted out.
+                block = base + size - 16;
+                before = 16 - left;
+            } else {
+                std::copy(block, base + size, tail.begin());
+                block = tail.data();
+            }
+        }
+        TBlockClasses classes = Classify16(block);
+        classes.separators >>= before;
+        classes.special >>= before;
+        if ((classes.special & valid) != 0)
+            return false;
+        const uint32_t kept = ~classes.separators & valid;
+        for (uint32_t edges = (kept ^ (kept << 1 | inRun)) & valid; edges != 0; edges &= edges - 1) {
+            const size_t i = at + static_cast<size_t>(std::countr_zero(edges));
+            if (inRun == 0) {
+                runStart = i;
+            } else {
+                if (runs == tokens_.size())
+                    tokens_.emplace_back();
+                tokens_[runs].view = line.substr(runStart, i - runStart);
+                tokens_[runs].inText = false;
+                if (++runs == static_cast<size_t>(kMaxTokens)) {
+                    count_ = kMaxTokens;
+                    return true;
+                }
+            }
+            inRun ^= 1;
+        }
+    }
+    if (inRun != 0) {
+        if (runs == tokens_.size())
+            tokens_.emplace_back();
+        tokens_[runs].view = line.substr(runStart);
+        tokens_[runs].inText = false;
+        ++runs;
+    } else if (runs > 0) {
+        // A separator at the end leaves one empty token.
+        if (runs == tokens_.size())
+            tokens_.emplace_back();
+        tokens_[runs].view = {};
+        tokens_[runs].inText = false;
+        ++runs;
+    }
+    count_ = static_cast<int32_t>(runs);
+    return true;
+}
 
 void TTokenizer::Split(std::u16string_view line)
 {
     count_ = 0;
-    if (line.empty())
+    if (line.empty() || SplitPlain(line))
         return;
 
     size_t cur = 0;

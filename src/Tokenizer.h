@@ -49,6 +49,10 @@ public:
     const std::u16string& operator[](int32_t i) const;
 
 private:
+    // Split for a line that only blanks and tabs split, the common case;
+    // false for any other line, which is left to the careful splitting.
+    bool SplitPlain(std::u16string_view line);
+
     struct TToken {
         std::u16string_view view;
         // The token is text_, not a piece of the line (or it was asked for

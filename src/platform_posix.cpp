@@ -19,7 +19,6 @@
 #ifdef __APPLE__
 #include <mach-o/dyld.h>
 #endif
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -540,22 +539,6 @@ bool RemoveFile(const std::u16string& path)
 bool EscapeKeyDown()
 {
     return false;
-}
-
-void PreferLargePages(void* data, size_t bytes)
-{
-#if defined(MADV_HUGEPAGE)
-    // Only the whole large pages inside the block: the advice must not reach
-    // memory that is not the caller's.
-    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
-    const auto from = (reinterpret_cast<uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLargePage - 1);
-    if (to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
 }
 
 } // namespace jwwgaibu::platform

@@ -513,11 +513,6 @@ bool EscapeKeyDown()
     return (static_cast<unsigned short>(::GetAsyncKeyState(VK_ESCAPE)) & 0x8000u) != 0;
 }
 
-void PreferLargePages(void*, size_t)
-{
-    // Large pages need a privilege a tool does not have: 4 KiB pages it is.
-}
-
 struct AnsiCodePage::Impl {
     UINT cp = CP_ACP;
 };

@@ -290,6 +290,18 @@ TEST(myfunc, FormatFloat_fast_route_matches_exact)
         for (int n = 0; n < 2000; ++n)
             expectSame(static_cast<double>((low + rng() % (high - low)) | 1) / scale);
     }
+    // Decimals of up to 16 digits with 0 to 6 of them after the point, and
+    // their neighbours: the route of values exact at four decimals, its
+    // bound of 15 digits (about 10^11 with four decimals) and what lies
+    // just beyond either.
+    for (int k = 0; k < 200000; ++k) {
+        const uint64_t digits = rng() % 10000000000000000u / static_cast<uint64_t>(std::pow(10.0, rng() % 16));
+        const double v = static_cast<double>(digits) / std::pow(10.0, static_cast<double>(rng() % 7));
+        around(v, 1);
+    }
+    for (const double v : {99999999999.9999, 100000000000.0001, 99999999.9999, 100000000.5, 12345678.0625,
+                           0.0001, 0.00015, 1e11, 1e12 + 0.5, 999999999999999.0})
+        around(v, 3);
     for (int k = 0; k < 200000; ++k) {
         const double v = std::bit_cast<double>(rng());
         if (std::isfinite(v))

@@ -124,6 +124,56 @@ TEST(reader, tokens_of_a_long_record_keep_the_first_400)
     EXPECT_EQ(t400.back(), u"400");
 }
 
+// The splitting rules one unit at a time, as the reference for lines of
+// any mix: blanks and tabs split until a quote (dropped) or an equals sign
+// (kept); control characters are dropped; a separator at the end leaves an
+// empty token; the first 400 tokens are kept.
+std::vector<std::u16string> ReferenceSplit(std::u16string_view line)
+{
+    std::vector<std::u16string> tokens(1);
+    bool splitting = true;
+    for (const char16_t c : line) {
+        if (splitting && (c == u' ' || c == u'\t')) {
+            if (!tokens.back().empty()) {
+                if (tokens.size() == 400)
+                    break;
+                tokens.emplace_back();
+            }
+        } else if (splitting && (c == u'"' || c == u'=')) {
+            if (c == u'=')
+                tokens.back() += c;
+            splitting = false;
+        } else if (c >= 0x20) {
+            tokens.back() += c;
+        }
+    }
+    if (tokens.size() == 1 && tokens[0].empty())
+        tokens.clear();
+    return tokens;
+}
+
+// Random lines of every length around the sixteen units looked at a time,
+// split one after the other by one tokenizer, against the reference.
+TEST(reader, tokens_of_random_lines_follow_the_rules)
+{
+    constexpr char16_t kUnits[] = {u'a', u'1', u'-', u'.', u' ', u' ', u' ', u'\t', u'"', u'=', 0x01, u'\r',
+                                   0x7F, 0x30A2, 0xD800, 0xFF71, 0x8000, 0xFFFF, u'1', u'2', u'5'};
+    std::mt19937 rng(0x546F6Bu);
+    jwwgaibu::TTokenizer t;
+    for (int n = 0; n < 20000; ++n) {
+        std::u16string line(rng() % 70, u' ');
+        // Most lines without the quote, equals sign and control characters.
+        const size_t alphabet = n % 3 == 0 ? std::size(kUnits) : 8;
+        for (char16_t& c : line)
+            c = kUnits[rng() % alphabet];
+        t.Split(line);
+        std::vector<std::u16string> tokens;
+        for (int32_t i = 0; i < t.Count(); ++i)
+            tokens.push_back(t[i]);
+        ASSERT_EQ(tokens, ReferenceSplit(line)) << Utf8(line);
+    }
+}
+
 TEST(reader, tokens_of_a_shorter_line_replace_the_longer_ones)
 {
     jwwgaibu::TTokenizer t;

@@ -221,6 +221,24 @@ TEST(textfile, ForEachLine_line_ends)
         EXPECT_EQ(SplitLines(c.text), c.lines) << Utf8(c.text);
 }
 
+// A line end at every place of a long text, among units that are close to
+// one (U+000C, U+000E) or far above ASCII, found wherever it stands in the
+// units looked at together.
+TEST(textfile, ForEachLine_line_end_anywhere_in_a_long_text)
+{
+    const std::u16string filler = u"a\u8A18\u000E\u000Cb\uFFFF\u3042 0123456789abcdefghijklmnopqrstu";
+    for (const std::u16string end : {u"\r", u"\n", u"\r\n"}) {
+        for (size_t at = 0; at <= filler.size(); ++at) {
+            const std::u16string before = filler.substr(0, at);
+            const std::u16string after = filler.substr(at);
+            std::vector<std::u16string> lines = {before};
+            if (!after.empty())
+                lines.push_back(after);
+            EXPECT_EQ(SplitLines(before + end + after), lines) << at;
+        }
+    }
+}
+
 TEST(textfile, EncodeLines_ansi_932)
 {
     struct Case {
