@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "JwwTool.h"
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -47,6 +49,17 @@ inline std::vector<std::filesystem::path> ToolArguments(int argc, char** argv)
 inline bool IsOption(const std::filesystem::path& arg, const char* option)
 {
     return arg.native() == std::filesystem::path(option).native();
+}
+
+// An argument for a message: UTF-8 on Windows, elsewhere the bytes as given.
+inline std::string ArgumentText(const std::filesystem::path& arg)
+{
+#ifdef _WIN32
+    const std::wstring& w = arg.native();
+    return TextToUtf8(std::u16string(w.begin(), w.end()));
+#else
+    return arg.native();
+#endif
 }
 
 // Milliseconds since the last call, for --timings.

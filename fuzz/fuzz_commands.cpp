@@ -234,13 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i < n; ++i)
             Require(lines[i] == d.t_Mem[i], "UTF-8 write-back keeps every command");
 
-    // FloatStr's 15 digits round the largest doubles up past the range,
-    // which the host reads as 0: a fault of the number format, known, and
-    // not the checker's to excuse.
-    const bool roundedPastRange = std::any_of(lines.begin(), lines.end(), [](const std::u16string& l) {
-        return l.find(u"1.79769313486232E308") != std::u16string::npos;
-    });
-    if (!callerLines && !roundedPastRange) {
+    if (!callerLines) {
         const TJwwCheckResult check = CheckCommandFile(path);
         for (const TJwwCheckFault& f : check.faults)
             std::fprintf(stderr, "line %zu: %s\n", f.line, f.what.c_str());

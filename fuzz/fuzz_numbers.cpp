@@ -256,6 +256,9 @@ Decimal Rounded15(double ax)
             ++d.digits[static_cast<size_t>(k)];
         }
     }
+    // Rounding up past the largest double is kept below it.
+    if (d.E == 309 && d.digits == "179769313486232")
+        d.digits = "179769313486231";
     while (d.digits.size() > 1 && d.digits.back() == '0')
         d.digits.pop_back();
     return d;
@@ -289,20 +292,16 @@ void CheckFloatStr(double x)
     double r = 0.0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), r);
     Require(end == s.data() + s.size(), "FloatStr: text is one number");
-    if (ec == std::errc::result_out_of_range) {
-        // Only rounding up past the largest double leaves the range.
-        Require(std::fabs(x) > 1.7976931348623e308, "FloatStr: out of range only next to the largest double");
-        Require(ToFloat(text) == 0.0, "ToFloat: out of range gives 0");
-        return;
-    }
-    Require(ec == std::errc(), "FloatStr: text parses");
+    Require(ec == std::errc(), "FloatStr: text parses, within the range of a double");
 
     // Rounded to 15 significant digits: off by at most half a unit of the
     // 15th digit (the rounded value's exponent can only make it looser),
     // plus the rounding of the written decimal to a double. Either
     // neighbour of an exact tie passes.
     if (std::fabs(x) >= std::numeric_limits<double>::min()) {
-        const double halfUnit = 0.5 * std::pow(10.0, d.E - 15);
+        // Kept below the largest double, the value is off by up to one unit.
+        const double unit = std::pow(10.0, d.E - 15);
+        const double halfUnit = std::fabs(x) > 1.797693134862315e308 ? unit : 0.5 * unit;
         Require(std::fabs(r - x) <= halfUnit * (1 + 1e-9) + std::fabs(x) * 4e-16, "FloatStr: rounded to 15 digits");
     }
     const double back = ToFloat(text);

@@ -10,7 +10,7 @@
 namespace kit {
 
 struct TSpawnRequest {
-    std::vector<std::string> argv;                            // argv[0] is looked up in PATH when it has no folder
+    std::vector<std::filesystem::path> argv;                  // argv[0] is looked up in PATH when it has no folder; wide on Windows
     std::filesystem::path folder;                             // the current folder of the program
     std::vector<std::pair<std::string, std::string>> env;     // set on top of jww-run's own environment
     std::filesystem::path out;                                // standard output goes here

@@ -2,6 +2,8 @@
 // Windows, or by its interpreter for a script.
 #include "ToolCommand.h"
 
+#include "ToolRun.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -43,52 +45,44 @@ bool IsGuiProgram(const fs::path& exe)
 
 } // namespace
 
-std::vector<std::string> Words(std::string_view s, char separator)
+fs::path FindInPath(const fs::path& name)
 {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (at < s.size()) {
-        const size_t end = std::min(s.find(separator, at), s.size());
-        if (end > at)
-            out.emplace_back(s.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
-}
-
-std::string FindInPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
+    using TChar = fs::path::value_type;
 #ifdef _WIN32
-    constexpr char kSeparator = ';';
+    const wchar_t* path = _wgetenv(L"PATH");
+    constexpr TChar kSeparator = L';';
 #else
-    constexpr char kSeparator = ':';
+    const char* path = std::getenv("PATH");
+    constexpr TChar kSeparator = ':';
 #endif
-    for (const std::string& dir : Words(path ? path : "", kSeparator)) {
+    const std::basic_string_view<TChar> dirs = path != nullptr ? path : std::basic_string_view<TChar>();
+    for (const auto& dir : WordsOf(dirs, kSeparator)) {
         const fs::path p = fs::path(dir) / name;
         std::error_code ec;
         if (fs::is_regular_file(p, ec))
-            return p.string();
+            return p;
     }
     return {};
 }
 
-TToolCommand ToolCommand(const fs::path& tool, const std::vector<std::string>& args, const std::string& interpreter,
+TToolCommand ToolCommand(const fs::path& tool, const std::vector<fs::path>& args, const fs::path& interpreter,
                          const fs::path& exchange)
 {
     TToolCommand c;
     if (!interpreter.empty()) {
         // A script takes the exchange file's path last, as the host's scripts are run.
-        c.argv = Words(interpreter, ' ');
-        c.argv.push_back(tool.string());
+        for (const auto& word : WordsOf(std::basic_string_view<fs::path::value_type>(interpreter.native()),
+                                        fs::path::value_type(' ')))
+            c.argv.emplace_back(word);
+        c.argv.push_back(tool);
         c.argv.insert(c.argv.end(), args.begin(), args.end());
-        c.argv.push_back(exchange.string());
-        c.how = "script, by " + interpreter;
+        c.argv.push_back(exchange);
+        c.how = "script, by " + ArgumentText(interpreter);
         return c;
     }
 #ifndef _WIN32
     if (EndsWithExe(tool)) {
-        std::string wine = FindInPath("wine64");
+        fs::path wine = FindInPath("wine64");
         if (wine.empty())
             wine = FindInPath("wine");
         if (wine.empty()) {
@@ -96,11 +90,11 @@ TToolCommand ToolCommand(const fs::path& tool, const std::vector<std::string>& a
             return c;
         }
         const bool gui = IsGuiProgram(tool);
-        const std::string xvfb = FindInPath("xvfb-run");
+        const fs::path xvfb = FindInPath("xvfb-run");
         if (gui && !xvfb.empty())
             c.argv = {xvfb, "-a"};
         c.argv.push_back(wine);
-        c.argv.push_back(tool.string());
+        c.argv.push_back(tool);
         c.argv.insert(c.argv.end(), args.begin(), args.end());
         // Code page 932 needs the Japanese locale; a prefix of our own, as the
         // tests use; no debugger waiting on a crash.
@@ -113,7 +107,7 @@ TToolCommand ToolCommand(const fs::path& tool, const std::vector<std::string>& a
                                                         + std::to_string(::getuid())}};
         // A Wine server still up from a run without a display would keep a
         // GUI program from the virtual one: let it end first.
-        const std::string server = FindInPath("wineserver");
+        const fs::path server = FindInPath("wineserver");
         if (gui && !server.empty())
             c.before = {server, "-w"};
         c.how = std::string("under Wine")
@@ -121,7 +115,7 @@ TToolCommand ToolCommand(const fs::path& tool, const std::vector<std::string>& a
         return c;
     }
 #endif
-    c.argv = {tool.string()};
+    c.argv = {tool};
     c.argv.insert(c.argv.end(), args.begin(), args.end());
     c.how = "native";
     return c;

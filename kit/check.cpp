@@ -7,22 +7,25 @@
 // per file. Exit status 0 when every file is well-formed, 1 when one holds a
 // fault or cannot be read, 2 for a wrong command line.
 #include <cstdio>
-#include <string>
-#include <string_view>
+#include <filesystem>
+#include <vector>
 
 #include "JwwCheck.h"
 #include "KitReport.h"
+#include "ToolRun.h"
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h") {
-        std::fputs("usage: jww-check FILE...\n", argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    // Names as the user typed them, whatever the code page (ToolRun.h).
+    const std::vector<std::filesystem::path> files = ToolArguments(argc, argv);
+    if (files.empty() || IsOption(files[0], "--help") || IsOption(files[0], "-h")) {
+        std::fputs("usage: jww-check FILE...\n", files.empty() ? stderr : stdout);
+        return files.empty() ? 2 : 0;
     }
     int status = 0;
-    for (int i = 1; i < argc; ++i) {
-        const TJwwCheckResult r = CheckCommandFile(argv[i]);
-        std::fputs(kit::CheckReport(argv[i], r).c_str(), stdout);
+    for (const std::filesystem::path& file : files) {
+        const TJwwCheckResult r = CheckCommandFile(file);
+        std::fputs(kit::CheckReport(ArgumentText(file), r).c_str(), stdout);
         if (!r.WellFormed())
             status = 1;
     }

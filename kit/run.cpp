@@ -25,6 +25,7 @@
 #include "KitReport.h"
 #include "Spawn.h"
 #include "ToolCommand.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
@@ -69,14 +70,14 @@ struct TOptions {
     std::string current;
     bool utf8 = false;
     std::vector<fs::path> with;
-    std::string interpreter;
+    fs::path interpreter;
     bool stdoutCommands = false;
     double timeout = 60;
     fs::path keep;
     fs::path svg;
     bool print = false;
     fs::path tool;
-    std::vector<std::string> args;
+    std::vector<fs::path> args;
 };
 
 void Say(const std::string& s)
@@ -108,7 +109,7 @@ bool WriteBytes(const fs::path& p, std::string_view bytes)
 }
 
 // jww-preview beside jww-run (installed), beside it in the build tree, or in PATH.
-std::string FindPreview()
+fs::path FindPreview()
 {
 #ifdef _WIN32
     const char* name = "jww-preview.exe";
@@ -119,7 +120,7 @@ std::string FindPreview()
     std::error_code ec;
     for (const fs::path& p : {here / name, here.parent_path() / "preview" / name})
         if (fs::is_regular_file(p, ec))
-            return p.string();
+            return p;
     return kit::FindInPath(name);
 }
 
@@ -166,52 +167,55 @@ void Print(const TJwwCheckResult& r)
 int main(int argc, char** argv)
 {
     TOptions o;
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--help" || a == "-h") {
+    // Names and the tool's arguments as the user typed them, whatever the
+    // code page (ToolRun.h).
+    const std::vector<fs::path> args = ToolArguments(argc, argv);
+    const fs::path dashes("--");
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const fs::path& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (IsOption(a, "--help") || IsOption(a, "-h")) {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (a == "--file" && hasValue) {
-            o.file = argv[++i];
-        } else if (a == "--points" && hasValue) {
-            o.points = argv[++i];
-        } else if (a == "--select" && hasValue) {
-            o.select = argv[++i];
-        } else if (a == "--current" && hasValue) {
-            o.current = argv[++i];
-        } else if (a == "--utf8") {
+        } else if (IsOption(a, "--file") && hasValue) {
+            o.file = args[++i];
+        } else if (IsOption(a, "--points") && hasValue) {
+            o.points = ArgumentText(args[++i]);
+        } else if (IsOption(a, "--select") && hasValue) {
+            o.select = args[++i];
+        } else if (IsOption(a, "--current") && hasValue) {
+            o.current = ArgumentText(args[++i]);
+        } else if (IsOption(a, "--utf8")) {
             o.utf8 = true;
-        } else if (a == "--with" && hasValue) {
-            o.with.emplace_back(argv[++i]);
-        } else if (a == "--interpreter" && hasValue) {
-            o.interpreter = argv[++i];
-        } else if (a == "--stdout") {
+        } else if (IsOption(a, "--with") && hasValue) {
+            o.with.push_back(args[++i]);
+        } else if (IsOption(a, "--interpreter") && hasValue) {
+            o.interpreter = args[++i];
+        } else if (IsOption(a, "--stdout")) {
             o.stdoutCommands = true;
-        } else if (a == "--timeout" && hasValue) {
-            if (!kit::ParseReal(argv[++i], o.timeout) || !(o.timeout > 0))
+        } else if (IsOption(a, "--timeout") && hasValue) {
+            if (!kit::ParseReal(ArgumentText(args[++i]), o.timeout) || !(o.timeout > 0))
                 return Fail("--timeout takes a number of seconds above 0");
-        } else if (a == "--keep" && hasValue) {
-            o.keep = argv[++i];
-        } else if (a == "--svg" && hasValue) {
-            o.svg = argv[++i];
-        } else if (a == "--print") {
+        } else if (IsOption(a, "--keep") && hasValue) {
+            o.keep = args[++i];
+        } else if (IsOption(a, "--svg") && hasValue) {
+            o.svg = args[++i];
+        } else if (IsOption(a, "--print")) {
             o.print = true;
-        } else if (a.starts_with("--")) {
+        } else if (a.native().starts_with(dashes.native())) {
             std::fputs(kUsage, stderr);
-            return Fail("unknown option or missing value: " + std::string(a));
+            return Fail("unknown option or missing value: " + ArgumentText(a));
         } else {
             break;
         }
     }
-    if (i >= argc) {
+    if (i >= args.size()) {
         std::fputs(kUsage, stderr);
         return kRunFailed;
     }
-    o.tool = argv[i++];
-    for (; i < argc; ++i)
-        o.args.emplace_back(argv[i]);
+    o.tool = args[i++];
+    o.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     if (!o.file.empty() && (!o.points.empty() || !o.select.empty() || !o.current.empty() || o.utf8))
         return Fail("--file hands over a file as it is: --points, --select, --current and --utf8 build one instead");
     if (o.stdoutCommands && o.interpreter.empty())
@@ -219,7 +223,7 @@ int main(int argc, char** argv)
 
     std::error_code ec;
     if (!fs::is_regular_file(o.tool, ec))
-        return Fail("no such tool: " + o.tool.string());
+        return Fail("no such tool: " + ArgumentText(o.tool));
 
     // The scratch folder: the tool's folder, the current folder it starts
     // from, and what it printed.
@@ -242,7 +246,7 @@ int main(int argc, char** argv)
     fs::remove_all(startDir, ec);
     fs::create_directories(startDir, ec);
     if (ec)
-        return Fail("cannot make the scratch folder " + scratch.string() + ": " + ec.message());
+        return Fail("cannot make the scratch folder " + ArgumentText(scratch) + ": " + ec.message());
     struct TCleanup {
         fs::path dir;
         ~TCleanup()
@@ -258,14 +262,14 @@ int main(int argc, char** argv)
     std::string handed;
     if (!o.file.empty()) {
         if (!ReadBytes(o.file, handed))
-            return Fail("cannot read " + o.file.string());
-        Say("exchange file: " + o.file.string());
+            return Fail("cannot read " + ArgumentText(o.file));
+        Say("exchange file: " + ArgumentText(o.file));
     } else {
         TJGdata d;
         // The selection of another file comes with its settings, which the
         // texts and widths read from it go by; its points give way to ours.
         if (!o.select.empty() && !d.OpenTempFile(o.select))
-            return Fail("cannot read " + o.select.string() + ": " + FileErrorText(d.LastFileError()));
+            return Fail("cannot read " + ArgumentText(o.select) + ": " + FileErrorText(d.LastFileError()));
         d.IPoints.assign(d.IPoints.size(), TJwwIndPoint{});
         d.IPointN = 0;
         if (!kit::SetPoints(d, o.points))
@@ -280,7 +284,7 @@ int main(int argc, char** argv)
         Say("exchange file built: " + Describe(d, o) + (o.utf8 ? ", UTF-8" : ", code page 932"));
     }
     if (!WriteBytes(exchange, handed) || !WriteBytes(scratch / "host.txt", handed))
-        return Fail("cannot write " + exchange.string());
+        return Fail("cannot write " + ArgumentText(exchange));
 
     const fs::path tool = toolDir / o.tool.filename();
     fs::copy_file(o.tool, tool, fs::copy_options::overwrite_existing, ec);
@@ -313,14 +317,14 @@ int main(int argc, char** argv)
         fs::remove(before.out, ec);
     }
     std::string shown;
-    for (const std::string& a : o.args)
-        shown += " " + a;
+    for (const fs::path& a : o.args)
+        shown += " " + ArgumentText(a);
     if (!o.keep.empty())
-        Say("scratch folder, kept: " + scratch.string());
-    Say("running " + o.tool.filename().string() + shown + " (" + command.how + ") from " + startDir.string());
+        Say("scratch folder, kept: " + ArgumentText(scratch));
+    Say("running " + ArgumentText(o.tool.filename()) + shown + " (" + command.how + ") from " + ArgumentText(startDir));
     const kit::TSpawnResult run = kit::SpawnAndWait(request);
     if (!run.started)
-        return Fail("cannot start " + o.tool.string() + ": " + run.error);
+        return Fail("cannot start " + ArgumentText(o.tool) + ": " + run.error);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f s", run.seconds);
     Show("it printed", request.out);
@@ -328,7 +332,7 @@ int main(int argc, char** argv)
 
     // What the tool wrote where the host would never look.
     for (const auto& e : fs::directory_iterator(startDir, ec))
-        Say("it wrote " + e.path().filename().string() + " into the current folder, not beside itself");
+        Say("it wrote " + ArgumentText(e.path().filename()) + " into the current folder, not beside itself");
 
     if (run.timedOut) {
         Say("outcome: timed out: stopped after " + std::string(seconds) + " (--timeout " + std::to_string(static_cast<int>(o.timeout)) + ")");
@@ -356,7 +360,7 @@ int main(int argc, char** argv)
         }
         // Redirected, the file is replaced whatever the script printed.
         if (!WriteBytes(exchange, commands))
-            return Fail("cannot write what the script printed into " + exchange.string());
+            return Fail("cannot write what the script printed into " + ArgumentText(exchange));
     }
 
     std::string left;
@@ -369,11 +373,11 @@ int main(int argc, char** argv)
         return kNotAccepted;
     }
     const TJwwCheckResult r = CheckCommandBytes(left);
-    std::fputs(kit::CheckReport(exchange.filename().string(), r).c_str(), stdout);
+    std::fputs(kit::CheckReport(ArgumentText(exchange.filename()), r).c_str(), stdout);
     if (o.print)
         Print(r);
     if (!o.svg.empty()) {
-        const std::string preview = FindPreview();
+        const fs::path preview = FindPreview();
         fs::create_directories(o.svg, ec);
         if (preview.empty()) {
             Say("no jww-preview beside jww-run or in PATH: no pictures");
@@ -382,15 +386,14 @@ int main(int argc, char** argv)
             p.folder = scratch;
             p.out = scratch / "preview-out.txt";
             p.err = scratch / "preview-err.txt";
-            p.argv = {preview, "-o", (o.svg / "before.svg").string(), (scratch / "host.txt").string()};
+            p.argv = {preview, "-o", o.svg / "before.svg", scratch / "host.txt"};
             const bool before = kit::SpawnAndWait(p).exitCode == 0;
-            p.argv = {preview, "--after", exchange.string(), "-o", (o.svg / "after.svg").string(),
-                      (scratch / "host.txt").string()};
+            p.argv = {preview, "--after", exchange, "-o", o.svg / "after.svg", scratch / "host.txt"};
             const bool after = !r.hq && kit::SpawnAndWait(p).exitCode == 0;
             if (before)
-                Say("picture before: " + (o.svg / "before.svg").string());
+                Say("picture before: " + ArgumentText(o.svg / "before.svg"));
             if (after)
-                Say("picture after: " + (o.svg / "after.svg").string());
+                Say("picture after: " + ArgumentText(o.svg / "after.svg"));
         }
     }
     if (r.hq) {

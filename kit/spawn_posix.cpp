@@ -36,7 +36,9 @@ TSpawnResult SpawnAndWait(const TSpawnRequest& r)
     for (std::string& s : envText)
         envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args = r.argv;
+    std::vector<std::string> args;
+    for (const std::filesystem::path& a : r.argv)
+        args.push_back(a.native());
     std::vector<char*> argv;
     for (std::string& s : args)
         argv.push_back(s.data());

@@ -18,10 +18,11 @@ std::wstring Wide(const std::string& utf8)
     return std::wstring(t.begin(), t.end());
 }
 
-// One argument as the C runtime's parser reads it back.
+// One argument as the C runtime's parser reads it back: quoted when empty or
+// holding a blank or a quote; backslashes doubled only before a quote.
 std::wstring Quote(const std::wstring& a)
 {
-    if (!a.empty() && a.find_first_of(L" \t\"") == std::wstring::npos)
+    if (!a.empty() && a.find_first_of(L" \t\n\v\"") == std::wstring::npos)
         return a;
     std::wstring out = L"\"";
     size_t slashes = 0;
@@ -53,8 +54,8 @@ TSpawnResult SpawnAndWait(const TSpawnRequest& r)
     for (const auto& [k, v] : r.env)
         SetEnvironmentVariableW(Wide(k).c_str(), Wide(v).c_str());
     std::wstring line;
-    for (const std::string& a : r.argv)
-        line += (line.empty() ? L"" : L" ") + Quote(Wide(a));
+    for (const std::filesystem::path& a : r.argv)
+        line += (line.empty() ? L"" : L" ") + Quote(a.native());
     HANDLE out = OpenOutput(r.out);
     HANDLE err = OpenOutput(r.err);
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};

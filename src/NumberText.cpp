@@ -141,6 +141,12 @@ Digits15 RoundTo15ByText(double a)
             }
         }
     }
+    // Next to the largest double, rounding up would write a number past the
+    // range, which every reader takes for 0: such values keep the largest
+    // 15 digits below it.
+    constexpr std::u16string_view kRoundedPastRange = u"179769313486232";
+    if (d.exp10 == 308 && std::u16string_view(d.digits.data(), 15) == kRoundedPastRange)
+        d.digits[14] = u'1';
     d.count = 15;
     while (d.count > 1 && d.digits[static_cast<size_t>(d.count) - 1] == u'0')
         --d.count;

@@ -119,6 +119,74 @@ class JwwRun(unittest.TestCase):
         self.assertIn("1 line; 5 attribute lines (lg2 ly3 lc5 lt1 lw3)", out)
 
 
+class NamesBeyondTheCodePage(unittest.TestCase):
+    """Japanese, and Hangul that code page 932 cannot spell: on Windows they
+    reach the kit only through the wide command line, and the tool only
+    through a wide command line jww-run quotes."""
+
+    def setUp(self):
+        self.dir = os.path.join(tempfile.mkdtemp(prefix="m284-kit-"), "図面 한글")
+        os.mkdir(self.dir)
+
+    def tearDown(self):
+        shutil.rmtree(os.path.dirname(self.dir), ignore_errors=True)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def test_jww_run_names_and_arguments(self):
+        tool = self.path(exe("道具 한글"))
+        shutil.copy(program("tests/kit-misbehave"), tool)
+        exchange = self.path("交換 한글.txt")
+        shutil.copy(EXAMPLE, exchange)
+        with_file = self.path("付属 한글.dat")
+        with open(with_file, "wb") as f:
+            f.write(b"beside the tool\r\n")
+        keep, svg = self.path("保存 한글"), self.path("絵 한글")
+        # Blanks, quotes and backslashes before them, an empty argument: each
+        # must arrive as it was given.
+        tool_args = ["한글 인수", "図面", 'say "hi"', "a b\\", "c\\\\\"d", "x\\y z", ""]
+        status, out = run("kit/jww-run", "--keep", keep, "--with", with_file, "--file", exchange, "--svg", svg,
+                          tool, "args", *tool_args, timeout=300)
+        self.assertEqual(status, WELL_FORMED, out)
+        self.assertIn("exchange file: " + exchange, out)
+        self.assertIn("running " + os.path.basename(tool) + " args 한글 인수", out)
+        self.assertIn("it printed:\n" + "".join("| [%s]\n" % a for a in tool_args), out)
+        self.assertIn("outcome: command file, well-formed", out)
+        for kept in (os.path.basename(tool), "付属 한글.dat", "JWC_TEMP.TXT"):
+            self.assertTrue(os.path.isfile(os.path.join(keep, "tool", kept)), kept)
+        for name in ("before.svg", "after.svg"):
+            # Made whole by jww-run: a Windows name under Wine.
+            self.assertRegex(out, r"picture %s: .*絵 한글[\\/]%s\n" % (name[:-4], name))
+            self.assertTrue(os.path.isfile(os.path.join(svg, name)), name)
+
+    def test_jww_run_builds_from_a_selection_and_names_what_is_missing(self):
+        selection = self.path("選択 한글.txt")
+        shutil.copy(EXAMPLE, selection)
+        status, out = run("kit/jww-run", "--select", selection, "--points", "0,0 10,0", program("app/m284"), timeout=300)
+        self.assertEqual(status, WELL_FORMED, out)
+        self.assertIn("exchange file built: 2 points, 7 entities", out)
+        missing = self.path("無い 한글.txt")
+        status, out = run("kit/jww-run", "--file", missing, program("app/m284"))
+        self.assertEqual(status, 1, out)
+        self.assertIn("cannot read " + missing, out)
+        status, out = run("kit/jww-run", "--file", selection, self.path(exe("無い道具 한글")))
+        self.assertEqual(status, 1, out)
+        self.assertIn("no such tool: " + self.path(exe("無い道具 한글")), out)
+
+    def test_jww_check_names(self):
+        good = self.path("検査 한글.txt")
+        shutil.copy(os.path.join(HERE, "data", "examples", "move.txt"), good)
+        status, out = run("kit/jww-check", good)
+        self.assertEqual(status, 0, out)
+        self.assertIn(good + ": well-formed", out)
+        missing = self.path("無い 한글.txt")
+        status, out = run("kit/jww-check", good, missing)
+        self.assertEqual(status, 1, out)
+        self.assertIn(good + ": well-formed", out)
+        self.assertIn(missing + ": cannot be read", out)
+
+
 class JwwCheck(unittest.TestCase):
     def test_a_faulty_file_names_its_line(self):
         folder = tempfile.mkdtemp(prefix="m284-kit-")

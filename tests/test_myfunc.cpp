@@ -199,7 +199,8 @@ TEST(myfunc, FloatStr_layout)
         {12345678901234567890.0, "1.23456789012346E19"},
         {0.0, "0"},
         {-0.0, "0"},
-        {std::numeric_limits<double>::max(), "1.79769313486232E308"},
+        {std::numeric_limits<double>::max(), "1.79769313486231E308"},   // not past the range
+        {1.797693134862315e308, "1.79769313486231E308"},
         {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
         {std::numeric_limits<double>::infinity(), "INF"},
         {-std::numeric_limits<double>::infinity(), "-INF"},

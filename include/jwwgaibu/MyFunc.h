@@ -22,8 +22,10 @@ std::u16string IntStr(int32_t v);
 // give 0. Locale-independent.
 double ToFloat(const std::u16string& s);
 
-// General format with 15 significant digits; the decimal separator is always
-// the full stop. "0" for zero, "INF", "-INF", "NAN" for the special values.
+// General format with 15 significant digits, rounded half up, except that a
+// value next to the largest double is never rounded past the range; the
+// decimal separator is always the full stop. "0" for zero, "INF", "-INF",
+// "NAN" for the special values.
 std::u16string FloatStr(double v);
 
 // Distance between (x1, y1) and (x2, y2).

@@ -1,19 +1,22 @@
 // A tool that goes wrong on purpose, one way per argument, for jww-run's
 // tests: crash, hang, cwd (writes its file into the current folder instead
 // of beside itself), nosave (writes nothing back), malformed (writes a line
-// the host cannot read), delete (leaves no file).
+// the host cannot read), delete (leaves no file), args (prints the
+// arguments after it, one a line in brackets, and saves).
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 #include "JwwGaibu.h"
+#include "ToolRun.h"
 
 int main(int argc, char** argv)
 {
@@ -39,6 +42,12 @@ int main(int argc, char** argv)
         jg.SaveTempFile(beside);
     } else if (how == "delete") {
         std::filesystem::remove(beside);
+    } else if (how == "args") {
+        // As the tool received them, whatever jww-run had to quote.
+        const std::vector<std::filesystem::path> args = ToolArguments(argc, argv);
+        for (size_t i = 1; i < args.size(); ++i)
+            std::printf("[%s]\n", ArgumentText(args[i]).c_str());
+        jg.SaveTempFile(beside);
     } else if (how != "nosave") {
         jg.SaveTempFile(beside);
     }
