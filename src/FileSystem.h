@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "JwwFileError.h"
@@ -20,9 +21,21 @@ public:
     WritableFile() = default;
     // Takes over a descriptor or handle of the backend.
     explicit WritableFile(intptr_t handle) : handle_(handle) {}
-    ~WritableFile();
+    ~WritableFile()
+    {
+        if (IsOpen())
+            (void)Close();
+    }
     WritableFile(WritableFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
-    WritableFile& operator=(WritableFile&& other) noexcept;
+    WritableFile& operator=(WritableFile&& other) noexcept
+    {
+        if (this != &other) {
+            if (IsOpen())
+                (void)Close();
+            handle_ = std::exchange(other.handle_, kNone);
+        }
+        return *this;
+    }
     WritableFile(const WritableFile&) = delete;
     WritableFile& operator=(const WritableFile&) = delete;
 

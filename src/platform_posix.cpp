@@ -325,22 +325,6 @@ private:
 
 } // namespace
 
-WritableFile::~WritableFile()
-{
-    if (IsOpen())
-        ::close(Descriptor(handle_));
-}
-
-WritableFile& WritableFile::operator=(WritableFile&& other) noexcept
-{
-    if (this != &other) {
-        if (IsOpen())
-            ::close(Descriptor(handle_));
-        handle_ = std::exchange(other.handle_, kNone);
-    }
-    return *this;
-}
-
 TJwwFileError WritableFile::Write(std::string_view bytes)
 {
     const FileSizeSignalIgnored quiet;

@@ -263,22 +263,6 @@ intptr_t FromHandle(HANDLE h)
 
 } // namespace
 
-WritableFile::~WritableFile()
-{
-    if (IsOpen())
-        ::CloseHandle(HandleOf(handle_));
-}
-
-WritableFile& WritableFile::operator=(WritableFile&& other) noexcept
-{
-    if (this != &other) {
-        if (IsOpen())
-            ::CloseHandle(HandleOf(handle_));
-        handle_ = std::exchange(other.handle_, kNone);
-    }
-    return *this;
-}
-
 TJwwFileError WritableFile::Write(std::string_view bytes)
 {
     return WriteAll(HandleOf(handle_), bytes) ? TJwwFileError::None : LastWriteError();
