@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@
 
 #include "BenchData.h"
 #include "MyFunc.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 namespace {
 

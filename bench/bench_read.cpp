@@ -7,7 +7,7 @@
 
 #include "BenchData.h"
 #include "TestPeer.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "JwwCheck.h"
 #include "Invariants.h"
 #include "JwwGaibu.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 using fuzzcheck::Require;
 

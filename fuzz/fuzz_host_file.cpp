@@ -13,7 +13,7 @@
 #include "JwwGaibu.h"
 #include "JwwHostFile.h"
 #include "ReadFields.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 using fuzzcheck::Require;
 

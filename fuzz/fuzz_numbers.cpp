@@ -16,7 +16,7 @@
 
 #include "FuzzCheck.h"
 #include "MyFunc.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 using fuzzcheck::Require;
 

@@ -21,7 +21,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "ReadFields.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 using fuzzcheck::Require;
 

@@ -15,10 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Cp932Table.h"
+#include "text/Cp932Table.h"
 #include "FuzzCheck.h"
-#include "Platform.h"
-#include "TextFile.h"
+#include "platform/Platform.h"
+#include "platform/TextFile.h"
 
 using fuzzcheck::Require;
 using jwwgaibu::TextEncoding;

@@ -27,7 +27,7 @@
 #include "CommandCase.h"
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
-#include "ListGrowth.h"
+#include "exchange/ListGrowth.h"
 #include "TestPeer.h"
 #include "TestUtil.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Cp932Table.h"
-#include "Platform.h"
-#include "TextFile.h"
+#include "text/Cp932Table.h"
+#include "platform/Platform.h"
+#include "platform/TextFile.h"
 
 namespace {
 

@@ -34,11 +34,11 @@
 #endif
 
 #include "FileFixtures.h"
-#include "FileReplace.h"
+#include "platform/FileReplace.h"
 #include "JwwGaibu.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 #include "ProcessLimits.h"
-#include "TempFileRead.h"
+#include "exchange/TempFileRead.h"
 #include "TestPeer.h"
 
 namespace fs = std::filesystem;

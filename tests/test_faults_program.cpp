@@ -32,8 +32,8 @@
 #endif
 
 #include "FileFixtures.h"
-#include "FileReplace.h"
-#include "Platform.h"
+#include "platform/FileReplace.h"
+#include "platform/Platform.h"
 #include "ProcessLimits.h"
 #include "ProgramFiles.h"
 

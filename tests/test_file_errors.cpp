@@ -27,7 +27,7 @@
 
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 #include "ProcessLimits.h"
 
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 
 #include "FileFixtures.h"
 #include "MyFunc.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 #include "TestUtil.h"
 
 using testutil::U;

@@ -16,7 +16,7 @@
 #include "JwwGaibu.h"
 #include "TestPeer.h"
 #include "TestUtil.h"
-#include "Tokenizer.h"
+#include "exchange/Tokenizer.h"
 
 using Peer = TJGdataTestPeer;
 using testutil::EntityInvariantFault;

@@ -13,12 +13,12 @@
 
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 #include "ReadFields.h"
-#include "TempFileRead.h"
+#include "exchange/TempFileRead.h"
 #include "TestPeer.h"
 #include "TestUtil.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
 using jwwgaibu::TextEncoding;

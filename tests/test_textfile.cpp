@@ -16,9 +16,9 @@
 #endif
 
 #include "FileFixtures.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 #include "TestUtil.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 using jwwgaibu::TextEncoding;
 using testutil::U;

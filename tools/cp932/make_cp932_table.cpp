@@ -2,7 +2,7 @@
 // converts with: what Windows' own conversion gives for every single byte,
 // every lead byte with every second byte, and every UTF-16 code unit.
 // Built for Windows and run under Wine with the Japanese locale by
-// tools/make-cp932-table; its output is src/Cp932Table.inc.
+// tools/make-cp932-table; its output is src/text/Cp932Table.inc.
 #include <windows.h>
 
 #include <array>
@@ -64,7 +64,7 @@ int main()
             leads.push_back(b);
     }
 
-    // The inverse of the decoding, as src/Cp932Table.cpp derives it: the first
+    // The inverse of the decoding, as src/text/Cp932Table.cpp derives it: the first
     // single byte (not a lead) or pair, in ascending order, that decodes to
     // a unit. Where Windows encodes otherwise (best fit, a unit that several
     // pairs decode to, a unit nothing decodes to) the table lists it.

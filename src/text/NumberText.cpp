@@ -1,7 +1,7 @@
 // The number formats of the exchange file: ToInt, IntStr, ToFloat and
 // FloatStr over views and buffers, without the locale.
 
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // the old one, and what a failure leaves. The system calls are the
 // backends' (FileSystem.h).
 
-#include "FileReplace.h"
+#include "platform/FileReplace.h"
 
 #include <cstdint>
 #include <new>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 namespace jwwgaibu {
 

@@ -6,10 +6,10 @@
 #include <tuple>
 #include <utility>
 
-#include "DefaultFont.h"
+#include "exchange/DefaultFont.h"
 #include "JwwEntities.h"
-#include "ListGrowth.h"
-#include "LoadRollback.h"
+#include "exchange/ListGrowth.h"
+#include "exchange/LoadRollback.h"
 
 using jwwgaibu::AppendSlot;
 

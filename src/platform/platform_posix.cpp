@@ -1,9 +1,9 @@
 // The OS layer on POSIX systems: UTF-8 paths that keep every byte and plain
 // file descriptors.
 
-#include "FileSystem.h"
-#include "Platform.h"
-#include "Utf8.h"
+#include "platform/FileSystem.h"
+#include "platform/Platform.h"
+#include "text/Utf8.h"
 
 #include <cerrno>
 #include <climits>

@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "CommandLine.h"
-#include "FormatRules.h"
+#include "exchange/CommandLine.h"
+#include "exchange/FormatRules.h"
 #include "MyFunc.h"
 
 using namespace jwwgaibu;

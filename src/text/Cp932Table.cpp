@@ -1,6 +1,6 @@
 // The generated code page 932 table and the inverse it implies.
 
-#include "Cp932Table.h"
+#include "text/Cp932Table.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@ namespace jwwgaibu::cp932 {
 
 namespace {
 
-#include "Cp932Table.inc"
+#include "text/Cp932Table.inc"
 
 constexpr int kNotLead = -1;
 

@@ -7,8 +7,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "CommandLine.h"
-#include "FormatRules.h"
+#include "exchange/CommandLine.h"
+#include "exchange/FormatRules.h"
 #include "MyFunc.h"
 
 using namespace jwwgaibu;

@@ -1,8 +1,8 @@
 // The ANSI code page on POSIX systems: code page 932 through the table of
 // our own, the same on every C library.
 
-#include "Cp932Table.h"
-#include "Platform.h"
+#include "text/Cp932Table.h"
+#include "platform/Platform.h"
 
 namespace jwwgaibu::platform {
 

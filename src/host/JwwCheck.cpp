@@ -10,13 +10,13 @@
 #include <span>
 #include <unordered_set>
 
-#include "Cp932Table.h"
-#include "FormatRules.h"
+#include "text/Cp932Table.h"
+#include "exchange/FormatRules.h"
 #include "JwwTool.h"
-#include "NumberText.h"
-#include "Platform.h"
-#include "TextFile.h"
-#include "Tokenizer.h"
+#include "text/NumberText.h"
+#include "platform/Platform.h"
+#include "platform/TextFile.h"
+#include "exchange/Tokenizer.h"
 
 namespace {
 

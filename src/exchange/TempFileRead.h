@@ -3,7 +3,7 @@
 #pragma once
 
 #include "JwwGaibu.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 
 namespace jwwgaibu {
 

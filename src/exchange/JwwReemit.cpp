@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "CommandLine.h"
+#include "exchange/CommandLine.h"
 #include "JwwEntities.h"
-#include "FormatRules.h"
-#include "ListGrowth.h"
+#include "exchange/FormatRules.h"
+#include "exchange/ListGrowth.h"
 #include "MyFunc.h"
 
 using jwwgaibu::IsLayerNumber;

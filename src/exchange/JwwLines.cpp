@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "CommandLine.h"
-#include "FormatRules.h"
-#include "ListGrowth.h"
+#include "exchange/CommandLine.h"
+#include "exchange/FormatRules.h"
+#include "exchange/ListGrowth.h"
 
 using jwwgaibu::SegmentDrawable;
 using jwwgaibu::SendLine;

@@ -14,15 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "FormatRules.h"
-#include "ListGrowth.h"
-#include "LoadRollback.h"
+#include "exchange/FormatRules.h"
+#include "exchange/ListGrowth.h"
+#include "exchange/LoadRollback.h"
 #include "MyFunc.h"
-#include "NumberText.h"
-#include "Platform.h"
-#include "TempFileRead.h"
-#include "TextFile.h"
-#include "Tokenizer.h"
+#include "text/NumberText.h"
+#include "platform/Platform.h"
+#include "exchange/TempFileRead.h"
+#include "platform/TextFile.h"
+#include "exchange/Tokenizer.h"
 
 using jwwgaibu::TTokenizer;
 

@@ -1,5 +1,5 @@
 // The bodies of the UTF-8 codec that work on whole texts, into a buffer.
-#include "Utf8.h"
+#include "text/Utf8.h"
 
 namespace jwwgaibu {
 

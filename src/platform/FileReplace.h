@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 namespace jwwgaibu {
 

@@ -1,5 +1,5 @@
 // Splitting one exchange-file record into its tokens.
-#include "Tokenizer.h"
+#include "exchange/Tokenizer.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "JwwGaibu.h"
 
 #include "JwwEntities.h"
-#include "ListGrowth.h"
+#include "exchange/ListGrowth.h"
 
 using jwwgaibu::ValidCount;
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "NumberText.h"
-#include "Platform.h"
+#include "text/NumberText.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "FormatRules.h"
-#include "ListGrowth.h"
+#include "exchange/FormatRules.h"
+#include "exchange/ListGrowth.h"
 #include "MyFunc.h"
 
 using namespace jwwgaibu;

@@ -2,8 +2,8 @@
 // page and the asynchronous key state. The library's only file that sees
 // windows.h (the form layer's Win32 backend is the program's).
 
-#include "FileSystem.h"
-#include "Platform.h"
+#include "platform/FileSystem.h"
+#include "platform/Platform.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include <new>
 #include <utility>
 
-#include "ListGrowth.h"
+#include "exchange/ListGrowth.h"
 
 TJwwCommandBuffer::TJwwCommandBuffer(const TJwwCommandBuffer& other)
     : used_(other.used_), capacity_(other.used_), ends_(other.ends_), length_(other.length_)

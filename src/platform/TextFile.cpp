@@ -1,7 +1,7 @@
 // Text files as lists of lines: encoding detection, decoding that never
 // stops at bad bytes, encoding with the file's conventions, atomic saving.
 
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <array>
@@ -15,9 +15,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "FileReplace.h"
-#include "Platform.h"
-#include "Utf8.h"
+#include "platform/FileReplace.h"
+#include "platform/Platform.h"
+#include "text/Utf8.h"
 
 namespace jwwgaibu {
 

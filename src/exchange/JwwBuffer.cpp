@@ -6,11 +6,11 @@
 #include <exception>
 #include <span>
 
-#include "CommandLine.h"
-#include "FormatRules.h"
-#include "ListGrowth.h"
+#include "exchange/CommandLine.h"
+#include "exchange/FormatRules.h"
+#include "exchange/ListGrowth.h"
 #include "MyFunc.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 using jwwgaibu::SendLine;
 using jwwgaibu::SendNumberLine;

@@ -2,9 +2,9 @@
 // the executable, a tool's own text files and the texts of the file errors.
 #include "JwwTool.h"
 
-#include "Platform.h"
-#include "TextFile.h"
-#include "Utf8.h"
+#include "platform/Platform.h"
+#include "platform/TextFile.h"
+#include "text/Utf8.h"
 
 const char* FileErrorText(TJwwFileError e)
 {

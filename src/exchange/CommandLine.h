@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "JwwGaibu.h"
-#include "ListGrowth.h"
-#include "NumberText.h"
+#include "exchange/ListGrowth.h"
+#include "text/NumberText.h"
 
 namespace jwwgaibu {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <utility>
 
-#include "ListGrowth.h"
+#include "exchange/ListGrowth.h"
 
 namespace {
 

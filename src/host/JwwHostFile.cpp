@@ -10,9 +10,9 @@
 #include <span>
 #include <string_view>
 
-#include "DefaultFont.h"
-#include "FormatRules.h"
-#include "TextFile.h"
+#include "exchange/DefaultFont.h"
+#include "exchange/FormatRules.h"
+#include "platform/TextFile.h"
 
 namespace {
 
