@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Arguments.h"
 #include "JwwCheck.h"
 #include "JwwGaibu.h"
 #include "HostOptions.h"
@@ -25,7 +26,6 @@
 #include "KitReport.h"
 #include "Spawn.h"
 #include "ToolCommand.h"
-#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
 {
     TOptions o;
     // Names and the tool's arguments as the user typed them, whatever the
-    // code page (ToolRun.h).
+    // code page (ToolArguments).
     const std::vector<fs::path> args = ToolArguments(argc, argv);
     const fs::path dashes("--");
     size_t i = 0;
