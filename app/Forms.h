@@ -37,7 +37,7 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 // top or bottom edge (its own height), or the whole space left.
 enum class TAlign { alNone, alTop, alBottom, alClient };
 
-enum class TBevelCut { bvNone, bvLowered, bvRaised };
+enum class TBevelCut { bvNone, bvRaised };
 
 enum class TFormBorderStyle { bsSingle, bsSizeable };
 

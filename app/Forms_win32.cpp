@@ -234,8 +234,8 @@ private:
         HDC dc = BeginPaint(hwnd, &ps);
         RECT r{};
         GetClientRect(hwnd, &r);
-        if (panel_.BevelOuter != TBevelCut::bvNone)
-            DrawEdge(dc, &r, panel_.BevelOuter == TBevelCut::bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+        if (panel_.BevelOuter == TBevelCut::bvRaised)
+            DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
         if (!panel_.Caption.empty()) {
             SetBkMode(dc, TRANSPARENT);
             HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(GetParent(hwnd), WM_GETFONT, 0, 0)));

@@ -270,7 +270,7 @@ class Writer:
     # ---- the file ---------------------------------------------------------------
 
     def header(self):
-        self.emit(r"file=C:\jww\図面\事務所 改修計画 A-101.jww")
+        self.emit(r"file=C:\図面\事務所 改修計画 A-101.zumen")
         self.emit("hk 0")
         self.emit("hs " + " ".join(self.pick(["1", "50", "100", "200"]) for _ in range(16)))
         self.emit("hzs 841 594")

@@ -4,6 +4,7 @@
 //   jww-circles [RADIUS]      (default 10, in the drawing's units)
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv)
     // Nowhere to draw: the run is not accepted and the host's file stays.
     if (jg.IndicatedPoints().empty())
         return 0;
-    double r = argc > 1 ? ToFloat(Utf8ToText(argv[1])) : 10.0;
+    // The arguments as typed, on Windows from the wide command line.
+    const std::vector<std::filesystem::path> args = ToolArguments(argc, argv);
+    double r = !args.empty() ? ToFloat(PathToText(args[0])) : 10.0;
     if (!(r > 0.0))
         r = 10.0;
 

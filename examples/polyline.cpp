@@ -5,7 +5,7 @@
 //   jww-polyline [/C]
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
+#include <vector>
 
 #include "JwwGaibu.h"
 
@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     // host's file stays.
     if (jg.IndicatedPoints().size() < 2)
         return 0;
-    const bool closed = argc > 1 && std::string_view(argv[1]) == "/C";
+    // The arguments as typed, on Windows from the wide command line.
+    const std::vector<std::filesystem::path> args = ToolArguments(argc, argv);
+    const bool closed = !args.empty() && PathToText(args[0]) == u"/C";
 
     jg.S_Init();
     jg.S_LGrp(jg.CurLGrp);

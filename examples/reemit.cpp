@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
 #include "JwwGaibu.h"
-#include "ToolRun.h"
+#include "StepClock.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     bool timings = false;
     std::filesystem::path in;
     std::filesystem::path out;
-    // Names as the user typed them, whatever the code page (ToolRun.h).
+    // Names as the user typed them, whatever the code page (ToolArguments).
     const std::vector<std::filesystem::path> args = ToolArguments(argc, argv);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::filesystem::path& arg = args[i];

@@ -43,7 +43,7 @@ def reader():
         "solids.txt": "sl 0 0 0 0 0 0 1 1\r\nsl 0 0 1 0 1 0\r\nlc10 255\r\nsl 1 1 2 2\r\n",
         "texts.txt": "cn0 3 4 1 2\r\ncc12\r\ncn\"$MS Gothic\r\nch 1 2 3 4 \"a b  c\r\nc2 1 1 1 1 \"\r\n",
         "points.txt": "hp1 1 2\r\nhp3- 1 2\r\nhp12ci 1 2\r\nhhp7ch\r\npt 1 2\r\npt 1 2 3 4 5\r\n",
-        "header.txt": "file=C:\\a b\\c.jww\r\nhk 12.5 \r\nhrgb 1 2 3 4 5 6 7 8\r\nlgnA name\r\nlyn x\r\n",
+        "header.txt": "file=C:\\a b\\c.zumen\r\nhk 12.5 \r\nhrgb 1 2 3 4 5 6 7 8\r\nlgnA name\r\nlyn x\r\n",
     }
     for name, text in small.items():
         write("fuzz_reader", name, text.encode("ascii"))

@@ -2,7 +2,7 @@
 // Windows, or by its interpreter for a script.
 #include "ToolCommand.h"
 
-#include "ToolRun.h"
+#include "Arguments.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,13 +10,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "Arguments.h"
 #include "JwwCheck.h"
+#include "JwwTool.h"
 #include "KitReport.h"
-#include "ToolRun.h"
 
 int main(int argc, char** argv)
 {
-    // Names as the user typed them, whatever the code page (ToolRun.h).
+    // Names as the user typed them, whatever the code page (ToolArguments).
     const std::vector<std::filesystem::path> files = ToolArguments(argc, argv);
     if (files.empty() || IsOption(files[0], "--help") || IsOption(files[0], "-h")) {
         std::fputs("usage: jww-check FILE...\n", files.empty() ? stderr : stdout);

@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "Arguments.h"
 #include "JwwCheck.h"
 #include "JwwGaibu.h"
 #include "HostOptions.h"
@@ -25,7 +27,6 @@
 #include "KitReport.h"
 #include "Spawn.h"
 #include "ToolCommand.h"
-#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
@@ -162,14 +163,52 @@ void Print(const TJwwCheckResult& r)
         std::printf("%4zu  %s\n", k + 1, r.text[k].c_str());
 }
 
-} // namespace
+// The exit status when a step ends the run; none when the run goes on.
+using TEnd = std::optional<int>;
 
-int main(int argc, char** argv)
+// Where the run happens: the scratch folder, the tool's folder in it (with
+// JWC_TEMP.TXT) and the current folder the tool starts from. Cleaning up
+// removes the scratch folder when it goes, unless it is kept.
+class TScratch {
+public:
+    TScratch() = default;
+    TScratch(const TScratch&) = delete;
+    TScratch& operator=(const TScratch&) = delete;
+    ~TScratch()
+    {
+        std::error_code ec;
+        if (remove_)
+            fs::remove_all(dir, ec);
+    }
+
+    void Take(const fs::path& folder, bool remove)
+    {
+        dir = folder;
+        toolDir = folder / "tool";
+        startDir = folder / "current";
+        exchange = toolDir / "JWC_TEMP.TXT";
+        remove_ = remove;
+    }
+
+    fs::path dir;
+    fs::path toolDir;
+    fs::path startDir;
+    fs::path exchange;
+
+private:
+    bool remove_ = false;
+};
+
+// The tool's run: where what it printed went, and how it ended.
+struct TToolRun {
+    fs::path out;
+    fs::path err;
+    kit::TSpawnResult result;
+};
+
+// The options, checked against each other, and the tool, which must exist.
+TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
 {
-    TOptions o;
-    // Names and the tool's arguments as the user typed them, whatever the
-    // code page (ToolRun.h).
-    const std::vector<fs::path> args = ToolArguments(argc, argv);
     const fs::path dashes("--");
     size_t i = 0;
     for (; i < args.size(); ++i) {
@@ -224,9 +263,14 @@ int main(int argc, char** argv)
     std::error_code ec;
     if (!fs::is_regular_file(o.tool, ec))
         return Fail("no such tool: " + ArgumentText(o.tool));
+    return std::nullopt;
+}
 
-    // The scratch folder: the tool's folder, the current folder it starts
-    // from, and what it printed.
+// The scratch folder: a new one in the temporary folder, or --keep's. The
+// tool starts elsewhere, so every name it is given is made whole.
+TEnd MakeScratch(TOptions& o, TScratch& s)
+{
+    std::error_code ec;
     fs::path scratch = o.keep;
     if (scratch.empty()) {
         std::random_device random;
@@ -234,7 +278,6 @@ int main(int argc, char** argv)
             scratch = fs::temp_directory_path(ec) / ("jww-run-" + std::to_string(random()));
         while (fs::exists(scratch, ec));
     }
-    // The tool starts elsewhere: every name it is given must be whole.
     scratch = fs::absolute(scratch, ec);
     if (!o.svg.empty())
         o.svg = fs::absolute(o.svg, ec);
@@ -247,19 +290,14 @@ int main(int argc, char** argv)
     fs::create_directories(startDir, ec);
     if (ec)
         return Fail("cannot make the scratch folder " + ArgumentText(scratch) + ": " + ec.message());
-    struct TCleanup {
-        fs::path dir;
-        ~TCleanup()
-        {
-            std::error_code e;
-            if (!dir.empty())
-                fs::remove_all(dir, e);
-        }
-    } cleanup{o.keep.empty() ? scratch : fs::path()};
+    s.Take(scratch, o.keep.empty());
+    return std::nullopt;
+}
 
-    // The exchange file as the host writes it.
-    const fs::path exchange = toolDir / "JWC_TEMP.TXT";
-    std::string handed;
+// The exchange file as the host writes it, --file's or one built from the
+// options, beside the tool and kept as host.txt; handed holds its bytes.
+TEnd HandOverExchangeFile(const TOptions& o, const TScratch& s, std::string& handed)
+{
     if (!o.file.empty()) {
         if (!ReadBytes(o.file, handed))
             return Fail("cannot read " + ArgumentText(o.file));
@@ -276,33 +314,46 @@ int main(int argc, char** argv)
             return Fail("--points takes \"x,y x,y ...\" (at most 99 points)");
         if (!kit::SetCurrent(d, o.current))
             return Fail("--current takes items like lg2,ly3,lc5,lt1,lw3,cn3");
-        const fs::path built = scratch / "built.txt";
+        const fs::path built = s.dir / "built.txt";
         if (!WriteHostFile(d, built, o.utf8 ? TJwwHostEncoding::Utf8Bom : TJwwHostEncoding::CodePage932))
             return Fail("cannot write the exchange file");
         ReadBytes(built, handed);
+        std::error_code ec;
         fs::remove(built, ec);
         Say("exchange file built: " + Describe(d, o) + (o.utf8 ? ", UTF-8" : ", code page 932"));
     }
-    if (!WriteBytes(exchange, handed) || !WriteBytes(scratch / "host.txt", handed))
-        return Fail("cannot write " + ArgumentText(exchange));
+    if (!WriteBytes(s.exchange, handed) || !WriteBytes(s.dir / "host.txt", handed))
+        return Fail("cannot write " + ArgumentText(s.exchange));
+    return std::nullopt;
+}
 
-    const fs::path tool = toolDir / o.tool.filename();
-    fs::copy_file(o.tool, tool, fs::copy_options::overwrite_existing, ec);
+// A copy of the tool in its folder, with --with's files beside it.
+TEnd CopyTool(const TOptions& o, const TScratch& s)
+{
+    std::error_code ec;
+    fs::copy_file(o.tool, s.toolDir / o.tool.filename(), fs::copy_options::overwrite_existing, ec);
     for (const fs::path& w : o.with)
         if (!ec)
-            fs::copy_file(w, toolDir / w.filename(), fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(w, s.toolDir / w.filename(), fs::copy_options::overwrite_existing, ec);
     if (ec)
         return Fail("cannot copy the tool and its files: " + ec.message());
+    return std::nullopt;
+}
 
+// Starts the copy from the current folder, as a program, under Wine or by
+// its interpreter, and waits for it to end or for its time to run out.
+TEnd StartTool(const TOptions& o, const TScratch& s, TToolRun& run)
+{
+    const fs::path tool = s.toolDir / o.tool.filename();
     kit::TSpawnRequest request;
-    request.folder = startDir;
-    request.out = scratch / "stdout.txt";
-    request.err = scratch / "stderr.txt";
+    request.folder = s.startDir;
+    request.out = s.dir / "stdout.txt";
+    request.err = s.dir / "stderr.txt";
     request.timeoutSeconds = o.timeout;
     // The copy is to run, whatever the permissions of the original.
+    std::error_code ec;
     fs::permissions(tool, fs::perms::owner_exec, fs::perm_options::add, ec);
-    ec.clear();
-    const kit::TToolCommand command = kit::ToolCommand(tool, o.args, o.interpreter, exchange);
+    const kit::TToolCommand command = kit::ToolCommand(tool, o.args, o.interpreter, s.exchange);
     if (!command.error.empty())
         return Fail(command.error);
     request.argv = command.argv;
@@ -310,7 +361,7 @@ int main(int argc, char** argv)
     if (!command.before.empty()) {
         kit::TSpawnRequest before = request;
         before.argv = command.before;
-        before.out = scratch / "before-run.txt";
+        before.out = s.dir / "before-run.txt";
         before.err = before.out;
         before.timeoutSeconds = 30;
         kit::SpawnAndWait(before);
@@ -320,51 +371,74 @@ int main(int argc, char** argv)
     for (const fs::path& a : o.args)
         shown += " " + ArgumentText(a);
     if (!o.keep.empty())
-        Say("scratch folder, kept: " + ArgumentText(scratch));
-    Say("running " + ArgumentText(o.tool.filename()) + shown + " (" + command.how + ") from " + ArgumentText(startDir));
-    const kit::TSpawnResult run = kit::SpawnAndWait(request);
-    if (!run.started)
-        return Fail("cannot start " + ArgumentText(o.tool) + ": " + run.error);
+        Say("scratch folder, kept: " + ArgumentText(s.dir));
+    Say("running " + ArgumentText(o.tool.filename()) + shown + " (" + command.how + ") from " + ArgumentText(s.startDir));
+    run.out = request.out;
+    run.err = request.err;
+    run.result = kit::SpawnAndWait(request);
+    if (!run.result.started)
+        return Fail("cannot start " + ArgumentText(o.tool) + ": " + run.result.error);
+    return std::nullopt;
+}
+
+// How the wait ended: what the tool printed and wrote astray, then its time
+// running out, a crash, or its exit status.
+TEnd SayHowItEnded(const TOptions& o, const TScratch& s, const TToolRun& run)
+{
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f s", run.seconds);
-    Show("it printed", request.out);
-    Show("on standard error", request.err);
+    std::snprintf(seconds, sizeof seconds, "%.2f s", run.result.seconds);
+    Show("it printed", run.out);
+    Show("on standard error", run.err);
 
     // What the tool wrote where the host would never look.
-    for (const auto& e : fs::directory_iterator(startDir, ec))
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(s.startDir, ec))
         Say("it wrote " + ArgumentText(e.path().filename()) + " into the current folder, not beside itself");
 
-    if (run.timedOut) {
+    if (run.result.timedOut) {
         Say("outcome: timed out: stopped after " + std::string(seconds) + " (--timeout " + std::to_string(static_cast<int>(o.timeout)) + ")");
         return kTimedOut;
     }
-    if (run.crashed) {
+    if (run.result.crashed) {
         char code[32];
 #ifdef _WIN32
-        std::snprintf(code, sizeof code, "exception code 0x%08X", static_cast<unsigned>(run.exitCode));
+        std::snprintf(code, sizeof code, "exception code 0x%08X", static_cast<unsigned>(run.result.exitCode));
 #else
-        std::snprintf(code, sizeof code, "signal %d", run.exitCode);
+        std::snprintf(code, sizeof code, "signal %d", run.result.exitCode);
 #endif
         Say("outcome: crashed after " + std::string(seconds) + " (" + code + ")");
         return kCrashed;
     }
-    Say("exit status " + std::to_string(run.exitCode) + " after " + seconds);
-    if (o.stdoutCommands) {
-        // The host's scripts print through a text-mode output: LF becomes CR LF.
-        std::string printed, commands;
-        ReadBytes(request.out, printed);
-        for (size_t k = 0; k < printed.size(); ++k) {
-            if (printed[k] == '\n' && (k == 0 || printed[k - 1] != '\r'))
-                commands += '\r';
-            commands += printed[k];
-        }
-        // Redirected, the file is replaced whatever the script printed.
-        if (!WriteBytes(exchange, commands))
-            return Fail("cannot write what the script printed into " + ArgumentText(exchange));
-    }
+    Say("exit status " + std::to_string(run.result.exitCode) + " after " + seconds);
+    return std::nullopt;
+}
 
+// With --stdout, what the script printed replaces the exchange file, as the
+// host's redirection does whatever the script printed.
+TEnd TakePrintedCommands(const TOptions& o, const TScratch& s, const TToolRun& run)
+{
+    if (!o.stdoutCommands)
+        return std::nullopt;
+    // The host's scripts print through a text-mode output: LF becomes CR LF.
+    std::string printed, commands;
+    ReadBytes(run.out, printed);
+    for (size_t k = 0; k < printed.size(); ++k) {
+        if (printed[k] == '\n' && (k == 0 || printed[k - 1] != '\r'))
+            commands += '\r';
+        commands += printed[k];
+    }
+    if (!WriteBytes(s.exchange, commands))
+        return Fail("cannot write what the script printed into " + ArgumentText(s.exchange));
+    return std::nullopt;
+}
+
+// What the tool left: no file, the host's file unchanged, or a command file
+// read as the host reads it.
+TEnd Judge(const TScratch& s, const std::string& handed, TJwwCheckResult& r)
+{
     std::string left;
-    if (!fs::exists(exchange, ec) || !ReadBytes(exchange, left)) {
+    std::error_code ec;
+    if (!fs::exists(s.exchange, ec) || !ReadBytes(s.exchange, left)) {
         Say("outcome: no file: JWC_TEMP.TXT is gone (the write-back failed)");
         return kNoFile;
     }
@@ -372,30 +446,42 @@ int main(int argc, char** argv)
         Say("outcome: not accepted: JWC_TEMP.TXT is as the host wrote it");
         return kNotAccepted;
     }
-    const TJwwCheckResult r = CheckCommandBytes(left);
-    std::fputs(kit::CheckReport(ArgumentText(exchange.filename()), r).c_str(), stdout);
+    r = CheckCommandBytes(left);
+    return std::nullopt;
+}
+
+// --svg: the exchange file before the run, and the commands over it after.
+void DrawPictures(const TOptions& o, const TScratch& s, const TJwwCheckResult& r)
+{
+    const fs::path preview = FindPreview();
+    std::error_code ec;
+    fs::create_directories(o.svg, ec);
+    if (preview.empty()) {
+        Say("no jww-preview beside jww-run or in PATH: no pictures");
+        return;
+    }
+    kit::TSpawnRequest p;
+    p.folder = s.dir;
+    p.out = s.dir / "preview-out.txt";
+    p.err = s.dir / "preview-err.txt";
+    p.argv = {preview, "-o", o.svg / "before.svg", s.dir / "host.txt"};
+    const bool before = kit::SpawnAndWait(p).exitCode == 0;
+    p.argv = {preview, "--after", s.exchange, "-o", o.svg / "after.svg", s.dir / "host.txt"};
+    const bool after = !r.hq && kit::SpawnAndWait(p).exitCode == 0;
+    if (before)
+        Say("picture before: " + ArgumentText(o.svg / "before.svg"));
+    if (after)
+        Say("picture after: " + ArgumentText(o.svg / "after.svg"));
+}
+
+// The check of the command file, what was asked besides, and the outcome.
+int Report(const TOptions& o, const TScratch& s, const TJwwCheckResult& r)
+{
+    std::fputs(kit::CheckReport(ArgumentText(s.exchange.filename()), r).c_str(), stdout);
     if (o.print)
         Print(r);
-    if (!o.svg.empty()) {
-        const fs::path preview = FindPreview();
-        fs::create_directories(o.svg, ec);
-        if (preview.empty()) {
-            Say("no jww-preview beside jww-run or in PATH: no pictures");
-        } else {
-            kit::TSpawnRequest p;
-            p.folder = scratch;
-            p.out = scratch / "preview-out.txt";
-            p.err = scratch / "preview-err.txt";
-            p.argv = {preview, "-o", o.svg / "before.svg", scratch / "host.txt"};
-            const bool before = kit::SpawnAndWait(p).exitCode == 0;
-            p.argv = {preview, "--after", exchange, "-o", o.svg / "after.svg", scratch / "host.txt"};
-            const bool after = !r.hq && kit::SpawnAndWait(p).exitCode == 0;
-            if (before)
-                Say("picture before: " + ArgumentText(o.svg / "before.svg"));
-            if (after)
-                Say("picture after: " + ArgumentText(o.svg / "after.svg"));
-        }
-    }
+    if (!o.svg.empty())
+        DrawPictures(o, s, r);
     if (r.hq) {
         Say("outcome: hq: accepted, nothing to draw");
         return kWellFormed;
@@ -406,4 +492,34 @@ int main(int argc, char** argv)
     }
     Say("outcome: command file, well-formed");
     return kWellFormed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TOptions o;
+    TScratch scratch; // cleaning up: removed when main returns, unless kept
+    std::string handed;
+    TToolRun run;
+    TJwwCheckResult checked;
+    // Names and the tool's arguments as the user typed them, whatever the
+    // code page (ToolArguments).
+    if (const TEnd end = ReadOptions(ToolArguments(argc, argv), o))
+        return *end;
+    if (const TEnd end = MakeScratch(o, scratch))
+        return *end;
+    if (const TEnd end = HandOverExchangeFile(o, scratch, handed))
+        return *end;
+    if (const TEnd end = CopyTool(o, scratch))
+        return *end;
+    if (const TEnd end = StartTool(o, scratch, run))
+        return *end;
+    if (const TEnd end = SayHowItEnded(o, scratch, run))
+        return *end;
+    if (const TEnd end = TakePrintedCommands(o, scratch, run))
+        return *end;
+    if (const TEnd end = Judge(scratch, handed, checked))
+        return *end;
+    return Report(o, scratch, checked);
 }

@@ -15,11 +15,12 @@
 #include <system_error>
 #include <vector>
 
+#include "Arguments.h"
 #include "CommandTexts.h"
 #include "JwwGaibu.h"
 #include "Picture.h"
+#include "StepClock.h"
 #include "SvgOut.h"
-#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 

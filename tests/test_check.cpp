@@ -167,7 +167,7 @@ TEST(check, faults_name_their_line)
         {File({"hp1 0 0"}), 1, "host's file"},
         {File({"BL 0 0 \"DOOR"}), 1, "host's file"},
         {File({"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"}), 1, "host's file"},
-        {File({"file=C:\\A.jww"}), 1, "host's file"},
+        {File({"file=C:\\A.zumen"}), 1, "host's file"},
         {File({"hn 0 0 1"}), 1, "area"},
     };
     for (const Case& c : cases) {

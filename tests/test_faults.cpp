@@ -492,7 +492,7 @@ TEST(faults, read_failing_in_mid_file_loads_nothing)
     // A file of many pieces: the header and point 1 first, lines of another
     // colour in the middle, point 2 at the very end.
     TempDir dir;
-    std::string big = "\xEF\xBB\xBF" "file=drawing.jww\r\nlg3\r\nly5\r\nlc4\r\nlt2\r\nhp1 10 20\r\n";
+    std::string big = "\xEF\xBB\xBF" "file=drawing.zumen\r\nlg3\r\nly5\r\nlc4\r\nlt2\r\nhp1 10 20\r\n";
     for (int i = 0; i < 20000; ++i)
         big += "lc" + std::to_string(i % 9 + 1) + "\r\n5 6 7 8\r\n";
     big += "hp2 110 20\r\n";

@@ -139,13 +139,13 @@ TEST(forms, forms_paths)
     };
     const Row rows[] = {
 #ifdef _WIN32
-        {"C:\\jww\\m284.exe", "C:\\jww\\", "C:\\jww\\m284.dat"},
+        {"C:\\cad\\m284.exe", "C:\\cad\\", "C:\\cad\\m284.dat"},
         {"C:\\作図 v1.2\\m284.exe", "C:\\作図 v1.2\\", "C:\\作図 v1.2\\m284.dat"},
         {"C:\\tools.d\\m284", "C:\\tools.d\\", "C:\\tools.d\\m284.dat"},
         {"C:/a/b.c.exe", "C:/a/", "C:/a/b.c.dat"},
         {"D:m284.exe", "D:", "D:m284.dat"},
 #else
-        {"/opt/jww/m284", "/opt/jww/", "/opt/jww/m284.dat"},
+        {"/opt/cad/m284", "/opt/cad/", "/opt/cad/m284.dat"},
         {"/opt/作図 v1.2/m284", "/opt/作図 v1.2/", "/opt/作図 v1.2/m284.dat"},
         {"/opt/a/m284.bin", "/opt/a/", "/opt/a/m284.dat"},
         {"/m284", "/", "/m284.dat"},

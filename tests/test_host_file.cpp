@@ -23,7 +23,7 @@ public:
 
     void Make(TJGdata& d)
     {
-        d.ZumenFile = Text(0, 20) + u".jww";
+        d.ZumenFile = Text(0, 20) + u".zumen";
         d.Jikukaku = Real();
         for (double& s : d.LGrpScale)
             s = Real();
@@ -241,7 +241,7 @@ TEST(host_file, reads_back_as_written)
 TEST(host_file, is_the_hosts_file_not_a_command_file)
 {
     TJGdata d;
-    d.ZumenFile = u"C:\\DRAWINGS\\PLAN 1.jww";
+    d.ZumenFile = u"C:\\DRAWINGS\\PLAN 1.zumen";
     d.IPoints[1] = {true, 1000, 2000, 0};
     d.IPoints[2] = {true, 6000, 2000, 2};
     d.IPointN = 2;
@@ -252,7 +252,7 @@ TEST(host_file, is_the_hosts_file_not_a_command_file)
     d.A_Text(0, 1200, 1500, 1, 0, u"GRID A");
     const std::vector<std::u16string> lines = HostFileLines(d);
     const std::vector<std::u16string> expected = {
-        u"file=C:\\DRAWINGS\\PLAN 1.jww", u"hk 0", u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hzs 1189 841",
+        u"file=C:\\DRAWINGS\\PLAN 1.zumen", u"hk 0", u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"hzs 1189 841",
         u"hcw 3 3 3 3 3 3 3 3 3 3", u"hch 3 3 3 3 3 3 3 3 3 3", u"hcd 0 0 0 0 0 0 0 0 0 0", u"hcc 2 2 2 2 2 2 2 2 2 2",
         u"hn 0 0 0 0", u"lg2 0", u"ly0 0", u"lc1", u"lt1", u"cn1", u"lg2 0", u"lgnPLAN", u"hp1 1000 2000",
         u"hp2ln 6000 2000", u"lg2", u"ly0", u"lc1", u"lt1", u"0 0 5000 0",

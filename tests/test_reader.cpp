@@ -89,7 +89,7 @@ TEST(reader, tokens_split_as_the_host_writes_them)
         // After the quote a tab is dropped, blanks stay.
         {u"a \"\tb c", {u"a", u"b c"}},
         // The equals sign is kept and stops splitting.
-        {u"file=C:\\図面 1\\a.jww", {u"file=C:\\図面 1\\a.jww"}},
+        {u"file=C:\\図面 1\\a.zumen", {u"file=C:\\図面 1\\a.zumen"}},
         {u"x y=1 2", {u"x", u"y=1 2"}},
         // Control characters are dropped wherever they stand; DEL is kept.
         {u"a\x01" u"b c\x7f\r", {u"ab", u"c\x7f"}},
@@ -202,7 +202,7 @@ TEST(reader, each_row_takes_its_record)
         std::function<bool(TJGdata&)> took;
     };
     const Case cases[] = {
-        {1, {"file=C:\\jww\\a b.jww"}, [](TJGdata& d) { return d.ZumenFile == u"C:\\jww\\a b.jww"; }},
+        {1, {"file=C:\\drawings\\a b.zumen"}, [](TJGdata& d) { return d.ZumenFile == u"C:\\drawings\\a b.zumen"; }},
         {2, {"hk 30"}, [](TJGdata& d) { return d.Jikukaku == 30.0; }},
         {3, {"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"},
          [](TJGdata& d) { return d.LGrpScale[0] == 1.0 && d.LGrpScale[15] == 16.0; }},
@@ -396,7 +396,7 @@ namespace {
 void CheckFixture(TJGdata& d)
 {
     // Header.
-    EXPECT_EQ(Utf8(d.ZumenFile), "C:\\JWW\\図面 サンプル\\平面図.jww");
+    EXPECT_EQ(Utf8(d.ZumenFile), "C:\\図面 サンプル\\平面図.zumen");
     EXPECT_EQ(d.Jikukaku, 0.5);
     EXPECT_EQ(d.LGrpScale[0], 1.0);
     EXPECT_EQ(d.LGrpScale[2], 50.0);

@@ -25,8 +25,8 @@ void Read(TJGdata& d, const std::vector<std::string_view>& records)
 TEST(reader_header, drawing_settings)
 {
     TJGdata d;
-    Read(d, {"file=C:\\図面 集\\a  b.jww", "hk 12.5 ", "hzs 420 297.5", "hn -1 -2.5 3 4e1", "bz 1 2"});
-    EXPECT_EQ(Utf8(d.ZumenFile), "C:\\図面 集\\a  b.jww");
+    Read(d, {"file=C:\\図面 集\\a  b.zumen", "hk 12.5 ", "hzs 420 297.5", "hn -1 -2.5 3 4e1", "bz 1 2"});
+    EXPECT_EQ(Utf8(d.ZumenFile), "C:\\図面 集\\a  b.zumen");
     EXPECT_EQ(d.Jikukaku, 12.5);
     EXPECT_EQ(d.ZumenXsize, 420.0);
     EXPECT_EQ(d.ZumenYsize, 297.5);

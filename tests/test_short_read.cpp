@@ -43,7 +43,7 @@ constexpr std::string_view kKeys[] = {
 // What may follow a key directly: digits, suffixes of points, names.
 constexpr std::string_view kKeyTails[] = {
     "", "", "", "", "0", "1", "5", "A", "F", "G", "10", "99", "100", "3-", "7ln", "12ci", "4ch", "2-ci",
-    "$ＭＳ ゴシック", "名前", "file=C:\\図面\\a b.jww", "=x", "\"q", "\x01", "x\ty", "ci", "123456789012345678901234567890123",
+    "$ＭＳ ゴシック", "名前", "file=C:\\図面\\a b.zumen", "=x", "\"q", "\x01", "x\ty", "ci", "123456789012345678901234567890123",
 };
 
 // Tokens after t0: numbers of every shape, words, texts.
@@ -62,7 +62,7 @@ constexpr std::string_view kEnds[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\n", "\r"
 // generated ones: four tokens after a non-entity key, file names and quotes
 // where t0 ends, control characters, t0 longer than the head.
 constexpr std::string_view kOddRecords[] = {
-    "hs 1 2 3", "hp1 10 20", "hhp3ln", "lc10 77", "ci", "ci file=a.jww 1", "cifile=x.jww 1 2 3",
+    "hs 1 2 3", "hp1 10 20", "hhp3ln", "lc10 77", "ci", "ci file=a.zumen 1", "cifile=x.zumen 1 2 3",
     "ci\"file=q 1 2 3", "ci= 1 2 3", "\x01lc5 1 2 3", "l\x01" "c6 1 2 3", " \tlt4 1 2 3", "\"lw2 1 2 3",
     "  12 13 14 15", "pt 1 2", "pt 1 2 3", "sl 1 1 1 1 5 5", "msg", "#", "pl",
     "123456789012345678901234567890123 1 2 3", "lynnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 2 3 4",

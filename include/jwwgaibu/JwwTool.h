@@ -1,8 +1,8 @@
 // What a tool needs around the exchange object: UTF-8 texts in and out, file
-// names as std::filesystem::path, the folder of the running executable (where
-// the host puts the exchange file), a small text file of its own such as its
-// settings, and why a file could not be read or written. None of these
-// functions throws for bad input.
+// names as std::filesystem::path, its arguments as typed, the folder of the
+// running executable (where the host puts the exchange file), a small text
+// file of its own such as its settings, and why a file could not be read or
+// written. None of these functions throws for bad input.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +57,14 @@ std::filesystem::path ExeFolder();
 // folder and the executable's own file name. Empty when the system cannot
 // tell.
 std::filesystem::path ExePath();
+
+// The arguments after the program's name, as paths. On Windows they come
+// from the wide command line and argc and argv are not read, since the narrow
+// argv holds only what the ANSI code page can spell; elsewhere they are
+// argv[1] .. argv[argc - 1], the bytes as given, whatever their encoding.
+// Empty when the system cannot tell. On Windows it needs shell32, which the
+// CMake package and jwwgaibu.pc link.
+std::vector<std::filesystem::path> ToolArguments(int argc, char** argv);
 
 // The lines of a small text file of a tool's own, such as its settings,
 // decoded as the exchange file is (by its byte-order mark, else in the ANSI

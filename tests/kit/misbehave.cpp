@@ -15,8 +15,8 @@
 #include <windows.h>
 #endif
 
+#include "Arguments.h"
 #include "JwwGaibu.h"
-#include "ToolRun.h"
 
 int main(int argc, char** argv)
 {
