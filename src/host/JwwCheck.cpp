@@ -22,11 +22,6 @@ namespace {
 
 using jwwgaibu::TTokenizer;
 
-std::string Narrow(std::u16string_view s)
-{
-    return TextToUtf8(s);
-}
-
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
@@ -124,11 +119,11 @@ private:
     void Attribute(std::u16string_view line)
     {
         Count(TJwwCommandKind::Attribute);
-        std::string a = Narrow(line);
+        std::string a = TextToUtf8(line);
         if (seen_.insert(a).second)
             r_.attributes.push_back(std::move(a));
     }
-    std::string Key() const { return "\"" + Narrow(t_.View(0)) + "\""; }
+    std::string Key() const { return "\"" + TextToUtf8(t_.View(0)) + "\""; }
 
     // The tokens from first on are reals; count tokens in all, else a fault.
     bool Numbers(int32_t first, int32_t count, const char* what);
@@ -171,7 +166,7 @@ bool TChecker::Reals(int32_t first, int32_t last)
 {
     for (int32_t i = first; i < last; ++i)
         if (!IsReal(t_.View(i))) {
-            Fault(Key() + ": \"" + Narrow(t_.View(i)) + "\" is not a number (the host reads it as 0)");
+            Fault(Key() + ": \"" + TextToUtf8(t_.View(i)) + "\" is not a number (the host reads it as 0)");
             return false;
         }
     return true;
@@ -288,7 +283,7 @@ void TChecker::Command(std::u16string_view line)
         }
     for (std::u16string_view k : kHostPrefixes)
         if (t0.starts_with(k)) {
-            Fault("\"" + Narrow(k) + "\" is a record of the host's file, not a command");
+            Fault("\"" + TextToUtf8(k) + "\" is a record of the host's file, not a command");
             return;
         }
     // The text keys as the commands write them, with their blank.
@@ -338,7 +333,7 @@ void TChecker::Command(std::u16string_view line)
                 return;
             const auto cod = DecimalInt(t_.View(5));
             if (!cod)
-                Fault("pt: the mark code \"" + Narrow(t_.View(5)) + "\" is not an integer");
+                Fault("pt: the mark code \"" + TextToUtf8(t_.View(5)) + "\" is not an integer");
             else if (*cod < -7 || *cod > 11)
                 Fault("pt: mark code " + std::to_string(*cod) + " outside -7..11");
             else
@@ -365,7 +360,7 @@ void TChecker::Command(std::u16string_view line)
         const auto cod = DecimalInt(t_.View(8));
         const bool isC = t0 == u"sc";
         if (!cod)
-            Fault(Key() + ": the code \"" + Narrow(t_.View(8)) + "\" is not an integer");
+            Fault(Key() + ": the code \"" + TextToUtf8(t_.View(8)) + "\" is not an integer");
         else if (isC ? (*cod != 100 && *cod != 5 && *cod != 0 && *cod != -1) : (*cod != 100 && *cod != 0))
             Fault(Key() + ": code " + std::to_string(*cod) + (isC ? " is none of 100, 5, 0, -1" : " is neither 100 nor 0"));
         else
@@ -445,7 +440,7 @@ void TChecker::AttributeLine(std::u16string_view line)
     if (key == u"lc" || key == u"lt" || key == u"lw" || key == u"pn") {
         const auto v = DecimalInt(rest);
         if (!v) {
-            Fault(Key() + ": \"" + Narrow(rest) + "\" after " + Narrow(key) + " is not an integer");
+            Fault(Key() + ": \"" + TextToUtf8(rest) + "\" after " + TextToUtf8(key) + " is not an integer");
             return;
         }
         if (key == u"lw" && (*v < 0 || *v > 30000)) {
@@ -455,7 +450,7 @@ void TChecker::AttributeLine(std::u16string_view line)
         if (key == u"lc" && *v == 10 && t_.Count() == 2) {
             const auto rgb = DecimalInt(t_.View(1));
             if (!rgb)
-                Fault(Key() + ": the solid colour \"" + Narrow(t_.View(1)) + "\" is not an integer");
+                Fault(Key() + ": the solid colour \"" + TextToUtf8(t_.View(1)) + "\" is not an integer");
             else if (*rgb < 0 || *rgb > 16777215)
                 Fault(Key() + ": solid colour " + std::to_string(*rgb) + " outside 0..16777215");
             else
@@ -486,7 +481,7 @@ void TChecker::AttributeLine(std::u16string_view line)
         if (!Reals(1, 4))
             return;
         if (!DecimalInt(t_.View(4))) {
-            Fault(Key() + ": the colour \"" + Narrow(t_.View(4)) + "\" is not an integer");
+            Fault(Key() + ": the colour \"" + TextToUtf8(t_.View(4)) + "\" is not an integer");
             return;
         }
         Attribute(line);
