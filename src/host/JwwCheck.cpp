@@ -11,7 +11,10 @@
 #include <unordered_set>
 
 #include "text/Cp932Table.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/FormatRules.h"
+#include "exchange/KeyMatch.h"
+#include "exchange/RecordKeys.h"
 #include "JwwTool.h"
 #include "text/NumberText.h"
 #include "platform/Platform.h"
@@ -21,6 +24,7 @@
 namespace {
 
 using jwwgaibu::TTokenizer;
+namespace keys = jwwgaibu::keys;
 
 bool IsDigit(char16_t c)
 {
@@ -98,10 +102,11 @@ bool IsBlankText(std::u16string_view s)
     return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; });
 }
 
-// Records of the host's own file, never a command.
-constexpr std::array<std::u16string_view, 9> kHostRecords = {u"hk", u"hs", u"hzs", u"hcw", u"hch",
-                                                             u"hcd", u"hcc", u"hrgb", u"BL"};
-constexpr std::array<std::u16string_view, 4> kHostPrefixes = {u"lgn", u"lyn", u"hhp", u"hp"};
+// A key as a fault names it.
+std::string Name(std::u16string_view key)
+{
+    return TextToUtf8(key);
+}
 
 class TChecker {
 public:
@@ -109,6 +114,31 @@ public:
 
     void Line(size_t no, std::u16string_view line);
     void End();
+
+    // The rules of the lines, by the key that matched: the whole line and
+    // which of the row's keys t0 passed.
+    void HostRecord(std::u16string_view line, std::u16string_view key);
+    void HostRecordKey(std::u16string_view line, std::u16string_view key);
+    void Quit(std::u16string_view line, std::u16string_view key);
+    void Segment(std::u16string_view line, std::u16string_view key);
+    void PolylineEnd(std::u16string_view line, std::u16string_view key);
+    void Mark(std::u16string_view line, std::u16string_view key);
+    void Text(std::u16string_view line, std::u16string_view key);
+    void PolylineStart(std::u16string_view line, std::u16string_view key);
+    void DimensionStart(std::u16string_view line, std::u16string_view key);
+    void Zusun(std::u16string_view line, std::u16string_view key);
+    void Area(std::u16string_view line, std::u16string_view key);
+    void CircleOrArc(std::u16string_view line, std::u16string_view key);
+    void PointOrMark(std::u16string_view line, std::u16string_view key);
+    void Solid(std::u16string_view line, std::u16string_view key);
+    void RoundSolid(std::u16string_view line, std::u16string_view key);
+    void Ring(std::u16string_view line, std::u16string_view key);
+    void Font(std::u16string_view line, std::u16string_view key);
+    void LayerAttribute(std::u16string_view line, std::u16string_view key);
+    void NumberAttribute(std::u16string_view line, std::u16string_view key);
+    void TextKindAttribute(std::u16string_view line, std::u16string_view key);
+    void TextCodeAttribute(std::u16string_view line, std::u16string_view key);
+    void NoCommand(std::u16string_view line, std::u16string_view key);
 
 private:
     enum class TExpect { Command, Text, DimLine, DimHeader };
@@ -124,16 +154,21 @@ private:
             r_.attributes.push_back(std::move(a));
     }
     std::string Key() const { return "\"" + TextToUtf8(t_.View(0)) + "\""; }
+    // One token only, else a fault.
+    bool OneValue()
+    {
+        if (t_.Count() != 1)
+            Fault(Key() + " takes no value after it");
+        return t_.Count() == 1;
+    }
 
     // The tokens from first on are reals; count tokens in all, else a fault.
-    bool Numbers(int32_t first, int32_t count, const char* what);
+    bool Numbers(int32_t first, int32_t count, const std::string& what);
     // The tokens first .. last - 1 are reals, else a fault.
     bool Reals(int32_t first, int32_t last);
     bool IsSegment() const;
     void Command(std::u16string_view line);
-    void Segment();
     void TextHeader(std::u16string_view line, bool dimension);
-    void AttributeLine(std::u16string_view line);
     // A line inside an open polyline that is none of its own: the host ends
     // the polyline there.
     void BreakPolyline();
@@ -149,7 +184,74 @@ private:
     size_t polylineAt_ = 0;
 };
 
-bool TChecker::Numbers(int32_t first, int32_t count, const char* what)
+using TRule = void (TChecker::*)(std::u16string_view line, std::u16string_view key);
+
+struct TCheckRow {
+    std::u16string_view keys; // alternatives separated by '|'
+    jwwgaibu::TKeyTest test;
+    bool endsPolyline;        // the host ends an open polyline at such a line
+    TRule rule;
+};
+
+using C = TChecker;
+using enum jwwgaibu::TKeyTest;
+using jwwgaibu::kCircle, jwwgaibu::kArc, jwwgaibu::kText, jwwgaibu::kPoint, jwwgaibu::kMark, jwwgaibu::kBlock,
+    jwwgaibu::kSolid2, jwwgaibu::kSolid3, jwwgaibu::kSolid4, jwwgaibu::kSolidC, jwwgaibu::kSolidE,
+    jwwgaibu::kSolidO, jwwgaibu::kSolidG;
+
+// The rule of a line is the first row whose key t0 passes; what the
+// library's commands write passes its rule, and the host's own records are
+// named as such.
+constexpr TCheckRow kRules[] = {
+    //  keys                           test      ends a polyline  rule
+    {keys::kFileName,                  Contains, false,           &C::HostRecordKey},
+    {keys::kQuit,                      Equal,    false,           &C::Quit},
+    {u"0|1|2|3|4|5|6|7|8|9|-|+|.",     Prefix,   false,           &C::Segment},  // a number: a line
+    {keys::kGroupEnd,                  Equal,    false,           &C::PolylineEnd},
+    // Marks may stand inside a polyline: they mark its next segment.
+    {keys::kMarks,                     Equal,    false,           &C::Mark},
+    {keys::kAxisAngle,                 Equal,    true,            &C::HostRecord},
+    {keys::kGroupScales,               Equal,    true,            &C::HostRecord},
+    {keys::kSheetSize,                 Equal,    true,            &C::HostRecord},
+    {keys::kKindWidths,                Equal,    true,            &C::HostRecord},
+    {keys::kKindHeights,               Equal,    true,            &C::HostRecord},
+    {keys::kKindSpacings,              Equal,    true,            &C::HostRecord},
+    {keys::kKindColours,               Equal,    true,            &C::HostRecord},
+    {keys::kColourValues,              Equal,    true,            &C::HostRecord},
+    {kBlock.keys,                      Equal,    true,            &C::HostRecord},
+    {keys::kGroupName,                 Prefix,   true,            &C::HostRecordKey},
+    {keys::kLayerName,                 Prefix,   true,            &C::HostRecordKey},
+    {keys::kNextPointNo,               Prefix,   true,            &C::HostRecordKey},
+    {keys::kIndicatedPoint,            Prefix,   true,            &C::HostRecordKey},
+    {kText.keys,                       Equal,    true,            &C::Text},
+    {keys::kPolylineStart,             Equal,    true,            &C::PolylineStart},
+    {keys::kDimensionStart,            Equal,    true,            &C::DimensionStart},
+    {keys::kZusun,                     Equal,    true,            &C::Zusun},
+    {keys::kArea,                      Equal,    true,            &C::Area},
+    {kCircle.keys,                     Equal,    true,            &C::CircleOrArc},
+    {kPoint.keys,                      Equal,    true,            &C::PointOrMark},
+    {kSolid2.keys,                     Equal,    true,            &C::Solid},
+    {kSolidC.keys,                     Equal,    true,            &C::RoundSolid},
+    {kSolidE.keys,                     Equal,    true,            &C::RoundSolid},
+    {kSolidO.keys,                     Equal,    true,            &C::Ring},
+    {kSolidG.keys,                     Equal,    true,            &C::Ring},
+    {keys::kFont,                      Prefix,   true,            &C::Font},
+    {keys::kGroup,                     Prefix,   true,            &C::LayerAttribute},
+    {keys::kLayer,                     Prefix,   true,            &C::LayerAttribute},
+    {keys::kColour,                    Prefix,   true,            &C::NumberAttribute},
+    {keys::kLineType,                  Prefix,   true,            &C::NumberAttribute},
+    {keys::kLineWidth,                 Prefix,   true,            &C::NumberAttribute},
+    {keys::kPointColour,               Prefix,   true,            &C::NumberAttribute},
+    {keys::kTextKind,                  Prefix,   true,            &C::TextKindAttribute},
+    {keys::kTextCode,                  Prefix,   true,            &C::TextCodeAttribute},
+    {u"",                              None,     true,            &C::NoCommand},
+};
+
+// The kinds that share a key are told apart by their count of tokens.
+static_assert(kCircle.keys == kArc.keys && kPoint.keys == kMark.keys);
+static_assert(kSolid2.keys == kSolid3.keys && kSolid2.keys == kSolid4.keys);
+
+bool TChecker::Numbers(int32_t first, int32_t count, const std::string& what)
 {
     if (t_.Count() != count) {
         if (t_.Count() == count + 1 && t_.View(count).empty())
@@ -174,9 +276,9 @@ bool TChecker::Reals(int32_t first, int32_t last)
 
 bool TChecker::IsSegment() const
 {
-    if (t_.Count() != 4)
+    if (t_.Count() != jwwgaibu::kLine.Tokens())
         return false;
-    for (int32_t i = 0; i < 4; ++i)
+    for (int32_t i = 0; i < t_.Count(); ++i)
         if (!IsReal(t_.View(i)))
             return false;
     return true;
@@ -187,7 +289,7 @@ void TChecker::BreakPolyline()
     if (!inPolyline_)
         return;
     Fault(Key() + " inside the polyline begun at line " + std::to_string(polylineAt_)
-          + ": the host ends the polyline here, before its #");
+          + ": the host ends the polyline here, before its " + Name(keys::kGroupEnd));
     inPolyline_ = false;
     brokenPolyline_ = true;
 }
@@ -208,7 +310,7 @@ void TChecker::Line(size_t no, std::u16string_view line)
         return;
     }
     for (char16_t c : line)
-        if (c < 0x20 && c != u'\t' && !line.starts_with(u"h#")) {
+        if (c < 0x20 && c != u'\t' && !line.starts_with(keys::kComment)) {
             Fault("a control character (the host drops it)");
             break;
         }
@@ -223,193 +325,53 @@ void TChecker::Line(size_t no, std::u16string_view line)
             expect_ = TExpect::DimHeader;
             return;
         }
-        FaultAt(openedAt_, "msg is not followed by the dimension's line");
+        FaultAt(openedAt_, Name(jwwgaibu::kDim.start) + " is not followed by the dimension's line");
     } else if (expect_ == TExpect::DimHeader) {
         expect_ = TExpect::Command;
-        if (t_.View(0) == u"cs") {
+        if (t_.View(0) == jwwgaibu::TextKey(jwwgaibu::kDim.textNo)) {
             TextHeader(line, true);
             return;
         }
-        FaultAt(openedAt_, "the dimension begun here has no cs text after its line");
+        FaultAt(openedAt_, "the dimension begun here has no " + Name(jwwgaibu::TextKey(jwwgaibu::kDim.textNo))
+                               + " text after its line");
     }
     Command(line);
 }
 
 void TChecker::Command(std::u16string_view line)
 {
-    const std::u16string_view t0 = t_.View(0);
-    if (line.starts_with(u"h#")) {
+    // A comment is known by its line, whatever its tokens.
+    if (line.starts_with(keys::kComment)) {
         BreakPolyline();
         Count(TJwwCommandKind::Comment);
         return;
     }
-    if (t0.find(u"file=") != std::u16string_view::npos) {
-        Fault("\"file=\" is a record of the host's file, not a command");
+    const std::u16string_view t0 = t_.View(0);
+    for (const TCheckRow& row : kRules) {
+        const int32_t alt = jwwgaibu::MatchKey(row.test, row.keys, t0);
+        if (alt < 0)
+            continue;
+        if (row.endsPolyline)
+            BreakPolyline();
+        (this->*row.rule)(line, keys::Alternative(row.keys, static_cast<size_t>(alt)));
         return;
     }
-    if (t0 == u"hq") {
-        if (t_.Count() != 1 || no_ != 1)
-            Fault("hq stands alone, as the whole file");
-        r_.hq = true;
-        return;
-    }
-    if (!t0.empty() && (IsDigit(t0[0]) || t0[0] == u'-' || t0[0] == u'+' || t0[0] == u'.')) {
-        Segment();
-        return;
-    }
-    if (t0 == u"#") {
-        if (t_.Count() != 1)
-            Fault("# stands alone on its line");
-        if (inPolyline_)
-            Count(TJwwCommandKind::Polyline);
-        else if (!brokenPolyline_)
-            Fault("# with no polyline to end");
-        inPolyline_ = false;
-        brokenPolyline_ = false;
-        return;
-    }
-    if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
-        // Marks may stand inside a polyline: they mark its next segment.
-        if (t_.Count() != 1)
-            Fault(Key() + " takes no value");
-        Attribute(t0);
-        return;
-    }
-    BreakPolyline();
-    for (std::u16string_view k : kHostRecords)
-        if (t0 == k) {
-            Fault(Key() + " is a record of the host's file, not a command");
-            return;
-        }
-    for (std::u16string_view k : kHostPrefixes)
-        if (t0.starts_with(k)) {
-            Fault("\"" + TextToUtf8(k) + "\" is a record of the host's file, not a command");
-            return;
-        }
-    // The text keys as the commands write them, with their blank.
-    if (std::any_of(jwwgaibu::kTextKeys.begin(), jwwgaibu::kTextKeys.end(),
-                    [t0](std::u16string_view k) { return k.substr(0, k.size() - 1) == t0; })) {
-        TextHeader(line, false);
-        return;
-    }
-    if (t0 == u"pl") {
-        if (t_.Count() != 1)
-            Fault("pl stands alone on its line");
-        inPolyline_ = true;
-        brokenPolyline_ = false;
-        polylineAt_ = no_;
-        return;
-    }
-    if (t0 == u"msg") {
-        if (t_.Count() != 1)
-            Fault("msg stands alone on its line");
-        expect_ = TExpect::DimLine;
-        openedAt_ = no_;
-        return;
-    }
-    if (t0 == u"bz") {
-        if (t_.Count() != 1)
-            Fault("bz takes no value");
-        Count(TJwwCommandKind::Frame);
-        return;
-    }
-    if (t0 == u"hn") {
-        if (Numbers(1, 5, "the area"))
-            Count(TJwwCommandKind::Frame);
-        return;
-    }
-    if (t0 == u"ci") {
-        if (t_.Count() == 8) {
-            if (Numbers(1, 8, "an arc"))
-                Count(TJwwCommandKind::Arc);
-        } else if (Numbers(1, 4, "a circle (an arc: 7)")) {
-            Count(TJwwCommandKind::Circle);
-        }
-        return;
-    }
-    if (t0 == u"pt") {
-        if (t_.Count() == 6) {
-            if (!Reals(1, 5))
-                return;
-            const auto cod = DecimalInt(t_.View(5));
-            if (!cod)
-                Fault("pt: the mark code \"" + TextToUtf8(t_.View(5)) + "\" is not an integer");
-            else if (*cod < -7 || *cod > 11)
-                Fault("pt: mark code " + std::to_string(*cod) + " outside -7..11");
-            else
-                Count(TJwwCommandKind::Mark);
-        } else if (Numbers(1, 3, "a point (a mark: 4 and a code)")) {
-            Count(TJwwCommandKind::Point);
-        }
-        return;
-    }
-    if (t0 == u"sl") {
-        const int32_t n = t_.Count();
-        if (n == 7 || n == 9 ? Numbers(1, n, "a solid") : Numbers(1, 5, "a solid (4, 6 or 8)"))
-            Count(TJwwCommandKind::Solid);
-        return;
-    }
-    if (t0 == u"sc" || t0 == u"se") {
-        if (t_.Count() != 9) {
-            Fault(Key() + ": a round solid takes 7 numbers and a code, not " + std::to_string(t_.Count() - 1)
-                  + " values");
-            return;
-        }
-        if (!Reals(1, 8))
-            return;
-        const auto cod = DecimalInt(t_.View(8));
-        const bool isC = t0 == u"sc";
-        if (!cod)
-            Fault(Key() + ": the code \"" + TextToUtf8(t_.View(8)) + "\" is not an integer");
-        else if (isC ? (*cod != 100 && *cod != 5 && *cod != 0 && *cod != -1) : (*cod != 100 && *cod != 0))
-            Fault(Key() + ": code " + std::to_string(*cod) + (isC ? " is none of 100, 5, 0, -1" : " is neither 100 nor 0"));
-        else
-            Count(TJwwCommandKind::RoundSolid);
-        return;
-    }
-    if (t0 == u"so" || t0 == u"sg") {
-        if (Numbers(1, 9, "a round solid with an inner radius"))
-            Count(TJwwCommandKind::RoundSolid);
-        return;
-    }
-    if (t0.starts_with(u"cn$")) {
-        // The quote keeps the blanks of the name; without it the host reads
-        // only the first word.
-        if (!line.starts_with(u"cn\"$") && t_.Count() > 1)
-            Fault("a font name with blanks needs the quote: cn\"$ and the name");
-        Attribute(line);
-        return;
-    }
-    AttributeLine(line);
-}
-
-void TChecker::Segment()
-{
-    if (!IsSegment()) {
-        if (t_.Count() == 5 && t_.View(4).empty())
-            Fault("a blank after the line's last number (the host then reads no line)");
-        else if (t_.Count() != 4)
-            Fault("a line takes 4 numbers, not " + std::to_string(t_.Count()));
-        else
-            Reals(0, 4);
-        return;
-    }
-    if (!inPolyline_)
-        Count(TJwwCommandKind::Line);
 }
 
 void TChecker::TextHeader(std::u16string_view line, bool dimension)
 {
-    const bool quoted = t_.Count() == 6 && t_.View(5).empty() && line.ends_with(u" \"");
-    if (t_.Count() >= 6 && !t_.View(t_.Count() - 1).empty() && line.find(u'"') != std::u16string_view::npos) {
+    const int32_t tokens = kText.Tokens();
+    const bool quoted = t_.Count() == tokens && t_.View(tokens - 1).empty() && line.ends_with(u" \"");
+    if (t_.Count() >= tokens && !t_.View(t_.Count() - 1).empty() && line.find(u'"') != std::u16string_view::npos) {
         Fault(Key() + ": the text goes on a line of its own after the quote");
         Count(dimension ? TJwwCommandKind::Dimension : TJwwCommandKind::Text);
         return;
     }
     if (!quoted) {
-        Fault(Key() + ": a text header is the key, 4 numbers, a blank and a double quote");
+        Fault(Key() + ": a text header is the key, " + std::to_string(kText.Numbers())
+              + " numbers, a blank and a double quote");
     } else {
-        Reals(1, 5);
+        Reals(1, tokens - 1);
     }
     // The host takes the next line as the text either way.
     if (line.ends_with(u'"')) {
@@ -419,81 +381,247 @@ void TChecker::TextHeader(std::u16string_view line, bool dimension)
     Count(dimension ? TJwwCommandKind::Dimension : TJwwCommandKind::Text);
 }
 
-void TChecker::AttributeLine(std::u16string_view line)
+// ---- The rules -------------------------------------------------------------------
+
+void TChecker::HostRecord(std::u16string_view, std::u16string_view)
 {
-    const std::u16string_view t0 = t_.View(0);
-    const std::u16string_view key = t0.substr(0, std::min<size_t>(2, t0.size()));
-    const std::u16string_view rest = t0.substr(key.size());
-    const auto oneValue = [this]() {
-        if (t_.Count() != 1)
-            Fault(Key() + " takes no value after it");
-        return t_.Count() == 1;
-    };
-    if (key == u"lg" || key == u"ly") {
-        const char* what = key == u"lg" ? "layer group" : "layer";
-        if (rest.size() != 1 || !IsHexDigit(rest[0]))
-            Fault(Key() + ": the " + std::string(what) + " is one hexadecimal digit 0..F (the host reads only the first)");
-        else if (oneValue())
-            Attribute(line);
+    Fault(Key() + " is a record of the host's file, not a command");
+}
+
+void TChecker::HostRecordKey(std::u16string_view, std::u16string_view key)
+{
+    Fault("\"" + Name(key) + "\" is a record of the host's file, not a command");
+}
+
+void TChecker::Quit(std::u16string_view, std::u16string_view key)
+{
+    if (t_.Count() != 1 || no_ != 1)
+        Fault(Name(key) + " stands alone, as the whole file");
+    r_.hq = true;
+}
+
+void TChecker::Segment(std::u16string_view, std::u16string_view)
+{
+    const int32_t n = jwwgaibu::kLine.Tokens();
+    if (!IsSegment()) {
+        if (t_.Count() == n + 1 && t_.View(n).empty())
+            Fault("a blank after the line's last number (the host then reads no line)");
+        else if (t_.Count() != n)
+            Fault("a line takes " + std::to_string(n) + " numbers, not " + std::to_string(t_.Count()));
+        else
+            Reals(0, n);
         return;
     }
-    if (key == u"lc" || key == u"lt" || key == u"lw" || key == u"pn") {
-        const auto v = DecimalInt(rest);
-        if (!v) {
-            Fault(Key() + ": \"" + TextToUtf8(rest) + "\" after " + TextToUtf8(key) + " is not an integer");
+    if (!inPolyline_)
+        Count(TJwwCommandKind::Line);
+}
+
+void TChecker::PolylineEnd(std::u16string_view, std::u16string_view key)
+{
+    if (t_.Count() != 1)
+        Fault(Name(key) + " stands alone on its line");
+    if (inPolyline_)
+        Count(TJwwCommandKind::Polyline);
+    else if (!brokenPolyline_)
+        Fault(Name(key) + " with no polyline to end");
+    inPolyline_ = false;
+    brokenPolyline_ = false;
+}
+
+void TChecker::Mark(std::u16string_view, std::u16string_view key)
+{
+    if (t_.Count() != 1)
+        Fault(Key() + " takes no value");
+    Attribute(key);
+}
+
+void TChecker::Text(std::u16string_view line, std::u16string_view)
+{
+    TextHeader(line, false);
+}
+
+void TChecker::PolylineStart(std::u16string_view, std::u16string_view key)
+{
+    if (t_.Count() != 1)
+        Fault(Name(key) + " stands alone on its line");
+    inPolyline_ = true;
+    brokenPolyline_ = false;
+    polylineAt_ = no_;
+}
+
+void TChecker::DimensionStart(std::u16string_view, std::u16string_view key)
+{
+    if (t_.Count() != 1)
+        Fault(Name(key) + " stands alone on its line");
+    expect_ = TExpect::DimLine;
+    openedAt_ = no_;
+}
+
+void TChecker::Zusun(std::u16string_view, std::u16string_view key)
+{
+    if (t_.Count() != 1)
+        Fault(Name(key) + " takes no value");
+    Count(TJwwCommandKind::Frame);
+}
+
+void TChecker::Area(std::u16string_view, std::u16string_view)
+{
+    if (Numbers(1, 5, "the area"))
+        Count(TJwwCommandKind::Frame);
+}
+
+void TChecker::CircleOrArc(std::u16string_view, std::u16string_view)
+{
+    if (t_.Count() == kArc.Tokens()) {
+        if (Numbers(1, kArc.Tokens(), "an arc"))
+            Count(TJwwCommandKind::Arc);
+    } else if (Numbers(1, kCircle.Tokens(), "a circle (an arc: " + std::to_string(kArc.Numbers()) + ")")) {
+        Count(TJwwCommandKind::Circle);
+    }
+}
+
+void TChecker::PointOrMark(std::u16string_view, std::u16string_view key)
+{
+    if (t_.Count() == kMark.Tokens()) {
+        const int32_t code = kMark.Tokens() - 1;
+        if (!Reals(1, code))
             return;
-        }
-        if (key == u"lw" && (*v < 0 || *v > 30000)) {
-            Fault(Key() + ": width " + std::to_string(*v) + " outside 0..30000");
-            return;
-        }
-        if (key == u"lc" && *v == 10 && t_.Count() == 2) {
-            const auto rgb = DecimalInt(t_.View(1));
-            if (!rgb)
-                Fault(Key() + ": the solid colour \"" + TextToUtf8(t_.View(1)) + "\" is not an integer");
-            else if (*rgb < 0 || *rgb > 16777215)
-                Fault(Key() + ": solid colour " + std::to_string(*rgb) + " outside 0..16777215");
-            else
-                Attribute(line);
-            return;
-        }
-        if (key == u"lc" && t_.Count() == 2)
-            Fault(Key() + ": only colour 10 carries a value");
-        else if (oneValue())
-            Attribute(line);
+        const auto cod = DecimalInt(t_.View(code));
+        if (!cod)
+            Fault(Name(key) + ": the mark code \"" + TextToUtf8(t_.View(code)) + "\" is not an integer");
+        else if (jwwgaibu::ValidMarkCode(static_cast<int32_t>(*cod)) != *cod)
+            Fault(Name(key) + ": mark code " + std::to_string(*cod) + " outside -7..11");
+        else
+            Count(TJwwCommandKind::Mark);
+    } else if (Numbers(1, kPoint.Tokens(),
+                       "a point (a mark: " + std::to_string(kMark.Numbers()) + " and a code)")) {
+        Count(TJwwCommandKind::Point);
+    }
+}
+
+void TChecker::Solid(std::u16string_view, std::u16string_view)
+{
+    const int32_t n = t_.Count();
+    const std::string corners = std::to_string(kSolid2.Numbers()) + ", " + std::to_string(kSolid3.Numbers()) + " or "
+                              + std::to_string(kSolid4.Numbers());
+    if (n == kSolid3.Tokens() || n == kSolid4.Tokens() ? Numbers(1, n, "a solid")
+                                                       : Numbers(1, kSolid2.Tokens(), "a solid (" + corners + ")"))
+        Count(TJwwCommandKind::Solid);
+}
+
+void TChecker::RoundSolid(std::u16string_view, std::u16string_view key)
+{
+    const bool isC = key == kSolidC.keys;
+    const int32_t tokens = isC ? kSolidC.Tokens() : kSolidE.Tokens();
+    const int32_t numbers = isC ? kSolidC.Numbers() : kSolidE.Numbers();
+    if (t_.Count() != tokens) {
+        Fault(Key() + ": a round solid takes " + std::to_string(numbers) + " numbers and a code, not "
+              + std::to_string(t_.Count() - 1) + " values");
         return;
     }
-    if (key == u"cn") {
-        const auto v = DecimalInt(rest);
-        if (!v || *v < 0 || *v > 10) {
-            Fault(Key() + ": the text kind is 0..10");
-            return;
-        }
-        if (*v != 0) {
-            if (oneValue())
-                Attribute(line);
-            return;
-        }
-        if (t_.Count() != 5) {
-            Fault(Key() + ": the free kind 0 takes width, height, spacing and colour");
-            return;
-        }
-        if (!Reals(1, 4))
-            return;
-        if (!DecimalInt(t_.View(4))) {
-            Fault(Key() + ": the colour \"" + TextToUtf8(t_.View(4)) + "\" is not an integer");
-            return;
-        }
+    const int32_t code = tokens - 1;
+    if (!Reals(1, code))
+        return;
+    const auto cod = DecimalInt(t_.View(code));
+    if (!cod)
+        Fault(Key() + ": the code \"" + TextToUtf8(t_.View(code)) + "\" is not an integer");
+    else if (isC ? !jwwgaibu::IsSolidCCode(static_cast<int32_t>(*cod)) : !jwwgaibu::IsSolidECode(static_cast<int32_t>(*cod)))
+        Fault(Key() + ": code " + std::to_string(*cod) + (isC ? " is none of 100, 5, 0, -1" : " is neither 100 nor 0"));
+    else
+        Count(TJwwCommandKind::RoundSolid);
+}
+
+void TChecker::Ring(std::u16string_view, std::u16string_view key)
+{
+    const int32_t tokens = key == kSolidG.keys ? kSolidG.Tokens() : kSolidO.Tokens();
+    if (Numbers(1, tokens, "a round solid with an inner radius"))
+        Count(TJwwCommandKind::RoundSolid);
+}
+
+void TChecker::Font(std::u16string_view line, std::u16string_view)
+{
+    // The quote keeps the blanks of the name; without it the host reads
+    // only the first word.
+    if (!line.starts_with(keys::kFontWritten) && t_.Count() > 1)
+        Fault("a font name with blanks needs the quote: " + Name(keys::kFontWritten) + " and the name");
+    Attribute(line);
+}
+
+void TChecker::LayerAttribute(std::u16string_view line, std::u16string_view key)
+{
+    const std::u16string_view rest = t_.View(0).substr(key.size());
+    const char* what = key == keys::kGroup ? "layer group" : "layer";
+    if (rest.size() != 1 || !IsHexDigit(rest[0]))
+        Fault(Key() + ": the " + std::string(what) + " is one hexadecimal digit 0..F (the host reads only the first)");
+    else if (OneValue())
         Attribute(line);
+}
+
+void TChecker::NumberAttribute(std::u16string_view line, std::u16string_view key)
+{
+    const std::u16string_view rest = t_.View(0).substr(key.size());
+    const auto v = DecimalInt(rest);
+    if (!v) {
+        Fault(Key() + ": \"" + TextToUtf8(rest) + "\" after " + Name(key) + " is not an integer");
         return;
     }
-    if (key == u"cc") {
-        if (rest.size() != 1 || rest[0] < u'0' || rest[0] > u'8')
-            Fault(Key() + ": the text code is one digit 0..8 (the host reads only the first)");
-        else if (oneValue())
+    if (key == keys::kLineWidth && jwwgaibu::ValidWidth(static_cast<int32_t>(*v)) != *v) {
+        Fault(Key() + ": width " + std::to_string(*v) + " outside 0..30000");
+        return;
+    }
+    const bool colour = key == keys::kColour;
+    if (colour && *v == keys::kSolidColour && t_.Count() == 2) {
+        const auto rgb = DecimalInt(t_.View(1));
+        if (!rgb)
+            Fault(Key() + ": the solid colour \"" + TextToUtf8(t_.View(1)) + "\" is not an integer");
+        else if (jwwgaibu::ValidRgb(static_cast<int32_t>(*rgb)) != *rgb)
+            Fault(Key() + ": solid colour " + std::to_string(*rgb) + " outside 0..16777215");
+        else
             Attribute(line);
         return;
     }
+    if (colour && t_.Count() == 2)
+        Fault(Key() + ": only colour " + std::to_string(keys::kSolidColour) + " carries a value");
+    else if (OneValue())
+        Attribute(line);
+}
+
+void TChecker::TextKindAttribute(std::u16string_view line, std::u16string_view key)
+{
+    const auto v = DecimalInt(t_.View(0).substr(key.size()));
+    if (!v || !jwwgaibu::IsTextKind(static_cast<int32_t>(*v))) {
+        Fault(Key() + ": the text kind is 0..10");
+        return;
+    }
+    if (*v != 0) {
+        if (OneValue())
+            Attribute(line);
+        return;
+    }
+    if (t_.Count() != 5) {
+        Fault(Key() + ": the free kind 0 takes width, height, spacing and colour");
+        return;
+    }
+    if (!Reals(1, 4))
+        return;
+    if (!DecimalInt(t_.View(4))) {
+        Fault(Key() + ": the colour \"" + TextToUtf8(t_.View(4)) + "\" is not an integer");
+        return;
+    }
+    Attribute(line);
+}
+
+void TChecker::TextCodeAttribute(std::u16string_view line, std::u16string_view key)
+{
+    const std::u16string_view rest = t_.View(0).substr(key.size());
+    if (rest.size() != 1 || rest[0] < u'0' || rest[0] > u'8')
+        Fault(Key() + ": the text code is one digit 0..8 (the host reads only the first)");
+    else if (OneValue())
+        Attribute(line);
+}
+
+void TChecker::NoCommand(std::u16string_view, std::u16string_view)
+{
     Fault(Key() + " is no command");
 }
 
@@ -502,11 +630,12 @@ void TChecker::End()
     if (expect_ == TExpect::Text)
         FaultAt(openedAt_, "the text header has no text line after it");
     else if (expect_ == TExpect::DimLine)
-        FaultAt(openedAt_, "msg is not followed by the dimension's line");
+        FaultAt(openedAt_, Name(jwwgaibu::kDim.start) + " is not followed by the dimension's line");
     else if (expect_ == TExpect::DimHeader)
-        FaultAt(openedAt_, "the dimension begun here has no cs text after its line");
+        FaultAt(openedAt_, "the dimension begun here has no " + Name(jwwgaibu::TextKey(jwwgaibu::kDim.textNo))
+                               + " text after its line");
     if (inPolyline_)
-        FaultAt(polylineAt_, "the polyline begun here has no # at its end");
+        FaultAt(polylineAt_, "the polyline begun here has no " + Name(keys::kGroupEnd) + " at its end");
 }
 
 // The characters of one line of bytes in code page 932; a fault for each
@@ -589,7 +718,7 @@ TJwwCheckResult CheckCommandBytes(std::string_view bytes)
         bytes.remove_prefix(3);
     }
     if (bytes.empty()) {
-        r.faults.push_back({0, "the file is empty (with no commands a tool writes hq)"});
+        r.faults.push_back({0, "the file is empty (with no commands a tool writes " + Name(keys::kQuit) + ")"});
         return r;
     }
     TChecker checker(r);
@@ -624,8 +753,8 @@ TJwwCheckResult CheckCommandBytes(std::string_view bytes)
     checker.End();
     if (r.hq && no > 1) {
         // Commands after it, or hq after commands (a fault of its own line).
-        if (r.text.front() == "hq")
-            r.faults.push_back({1, "hq stands alone, as the whole file"});
+        if (r.text.front() == Name(keys::kQuit))
+            r.faults.push_back({1, Name(keys::kQuit) + " stands alone, as the whole file"});
         r.hq = false;
     }
     std::stable_sort(r.faults.begin(), r.faults.end(),
@@ -657,7 +786,7 @@ TJwwCheckResult CheckCommandFile(const std::filesystem::path& path)
 std::string CheckSummary(const TJwwCheckResult& r)
 {
     if (r.hq)
-        return "hq: accepted, nothing to draw";
+        return Name(keys::kQuit) + ": accepted, nothing to draw";
     size_t commands = 0;
     std::string kinds;
     for (size_t k = 0; k < r.kinds.size(); ++k) {
