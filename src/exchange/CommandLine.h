@@ -1,7 +1,6 @@
 // How a command line of the exchange file is put together and sent: numbers
-// joined by single blanks after a key, an integer code after them, each line
-// written straight into the command buffer; an entity's record as its kind's
-// row lays it out. What may go on a line at all is in FormatRules.h.
+// joined by single blanks after a key, each line written straight into the
+// command buffer; an entity's record as its kind's row lays it out. What may go on a line at all is in FormatRules.h.
 #pragma once
 
 #include <algorithm>
@@ -11,8 +10,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 #include "JwwGaibu.h"
 #include "exchange/EntityKinds.h"
@@ -54,33 +53,18 @@ inline void SendLine(TJGdata& d, std::u16string_view a, std::u16string_view b = 
     w.End(std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), w.Begin())));
 }
 
-// Sends key, then the values through FloatStr joined by single blanks, no
-// blank after the last, then tail as it stands.
-inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values,
-                           std::u16string_view tail = {})
+// Sends key and a blank, then the values through FloatStr joined by single
+// blanks, no blank after the last.
+inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values)
 {
-    TJwwLineWriter w(d, key.size() + values.size() * kNumberRoom + tail.size());
+    TJwwLineWriter w(d, key.size() + 1 + values.size() * kNumberRoom);
     char16_t* p = std::copy(key.begin(), key.end(), w.Begin());
-    bool first = true;
     for (double v : values) {
-        if (!first)
-            *p++ = u' ';
-        first = false;
+        *p++ = u' ';
         // May write beyond its end, within the room of one number.
         p = FormatFloat(v, p);
     }
-    w.End(std::copy(tail.begin(), tail.end(), p));
-}
-
-// As SendNumberLine, with a blank and the integer code in decimal after the
-// values.
-inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values,
-                           int32_t code)
-{
-    std::array<char16_t, 1 + kIntRoom> tail;
-    tail[0] = u' ';
-    char16_t* end = FormatInt(code, tail.data() + 1);
-    SendNumberLine(d, key, values, std::u16string_view(tail.data(), static_cast<size_t>(end - tail.data())));
+    w.End(p);
 }
 
 // Sends rec, a record of kind K, as its command writes it: key (the kind's

@@ -4,14 +4,15 @@
 
 #include "exchange/CommandLine.h"
 #include "exchange/FormatRules.h"
+#include "exchange/RecordKeys.h"
 
 void TJGdata::S_Comment(const std::u16string& s)
 {
-    jwwgaibu::SendLine(*this, u"h#", jwwgaibu::OneLine(s));
+    jwwgaibu::SendLine(*this, jwwgaibu::keys::kComment, jwwgaibu::OneLine(s));
 }
 
 void TJGdata::S_Area()
 {
     if (jwwgaibu::AllFinite({AreaX1, AreaY1, AreaX2, AreaY2}))
-        jwwgaibu::SendNumberLine(*this, u"hn ", {AreaX1, AreaY1, AreaX2, AreaY2});
+        jwwgaibu::SendNumberLine(*this, jwwgaibu::keys::kArea, {AreaX1, AreaY1, AreaX2, AreaY2});
 }

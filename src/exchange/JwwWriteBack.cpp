@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "exchange/ListGrowth.h"
+#include "exchange/RecordKeys.h"
 #include "MyFunc.h"
 #include "platform/TextFile.h"
 
@@ -12,11 +13,11 @@ using jwwgaibu::TextEncoding;
 
 bool TJGdata::SaveTempFile(const std::u16string& fn)
 {
-    const uint32_t quitEnd[] = {2};
+    const uint32_t quitEnd[] = {static_cast<uint32_t>(jwwgaibu::keys::kQuit.size())};
     // The count, not the length, says how many commands there are; never
     // read past the buffer even if a caller set the count by hand.
     const size_t n = jwwgaibu::ValidCount(t_Mem, t_MemN);
-    const jwwgaibu::PackedLines lines = n == 0 ? jwwgaibu::PackedLines{u"hq", quitEnd, 1}
+    const jwwgaibu::PackedLines lines = n == 0 ? jwwgaibu::PackedLines{jwwgaibu::keys::kQuit, quitEnd, 1}
                                                : jwwgaibu::PackedLines{t_Mem.Text(), t_Mem.Ends(), n};
     const TextEncoding enc = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
     FileErr = TJwwFileError::None;
