@@ -83,9 +83,9 @@ enum class TTokens : uint8_t { Exactly, AtLeast };
 // group, layer, line type and width in the host's file; then:
 enum class TAttributes : uint8_t {
     Pen,        // the line colour
-    Point,      // the point colour "pn" in its colour
+    Point,      // the point colour, which is its colour
     TextStyle,  // the text's kind, code and font, which give its colour
-    Solid,      // the solid colour value "lc10" in Color, then the colour
+    Solid,      // the solid colour's value, stored in Color, then the colour
     SolidWidth, // as Solid, and re-emission sends the width as well
 };
 
@@ -152,10 +152,10 @@ using enum TTokens;
 using enum TAttributes;
 using enum TWriteBack;
 
-// Fields not in the record's line: a line's CrvNo is the polyline it was
-// read in ("pl" ... "#"); a text's no is which of its keys it was read with,
-// its code, kind, sizes and font come from the working state (StyleText); a
-// solid's Color is the value of the last "lc10".
+// Members that are no field of the record's line: a line's CrvNo is the
+// polyline it was read in; a text's no is which of its keys it was read
+// with, and its code, kind, sizes and font come from the working state
+// (StyleText); a solid's Color is the solid colour's value set last.
 
 // Each row: the code and the keys; the fields in the file's order; the
 // tokens, the attributes, how it is written back, when it is drawn (beyond

@@ -111,10 +111,12 @@ private:
 
     // t0 without its first n characters.
     std::u16string KeyRest(size_t n) const { return SubStrFrom(t_[0], static_cast<int32_t>(n)); }
-    // The hexadecimal digit right after a two-letter key; 0 when there is none.
-    int32_t KeyDigit() const;
-    // The name of an "lgn" or "lyn" record: its tokens joined by one blank.
-    std::u16string Name() const;
+    // The hexadecimal digit right after a key of n characters; 0 when there
+    // is none.
+    int32_t KeyDigit(size_t n) const;
+    // The name of a layer-name record of a key of n characters: the rest of
+    // t0 and the other tokens, joined by one blank.
+    std::u16string Name(size_t n) const;
 
     // The fields of kind K's record from the tokens, in its row's order.
     template <const auto& K>
@@ -254,7 +256,7 @@ bool IsTextCommandHead(std::u16string_view line)
 {
     if (line.size() <= 3 || line.back() != u'"' || line.find(u'"') != line.size() - 1)
         return false;
-    for (size_t i = 0; i < jwwgaibu::keys::Alternatives(kText.keys); ++i) {
+    for (size_t i = 0; i < keys::Alternatives(kText.keys); ++i) {
         const std::u16string_view key = keys::Alternative(kText.keys, i);
         if (line.size() > key.size() + 1 && line.starts_with(key) && line[key.size()] == u' ')
             return true;
@@ -292,17 +294,17 @@ void TJwwReader::Record(std::u16string_view line)
         (this->*kRows[i].handler)(alt);
 }
 
-int32_t TJwwReader::KeyDigit() const
+int32_t TJwwReader::KeyDigit(size_t n) const
 {
     std::u16string digit(1, u'$');
-    digit += CharAt(t_[0], static_cast<int32_t>(keys::kGroup.size()));
+    digit += CharAt(t_[0], static_cast<int32_t>(n));
     const int32_t b = ToInt(digit);
     return jwwgaibu::IsLayerNumber(b) ? b : 0;
 }
 
-std::u16string TJwwReader::Name() const
+std::u16string TJwwReader::Name(size_t n) const
 {
-    std::u16string name = KeyRest(keys::kGroupName.size());
+    std::u16string name = KeyRest(n);
     for (int32_t i = 1; i < t_.Count(); ++i) {
         name += u' ';
         name += t_[i];
@@ -424,19 +426,19 @@ void TJwwReader::ColourValues(int32_t)
 
 void TJwwReader::GroupName(int32_t)
 {
-    Store(d_.LGrpName, d_.w_LGrp, Name());
+    Store(d_.LGrpName, d_.w_LGrp, Name(keys::kGroupName.size()));
 }
 
 void TJwwReader::LayerName(int32_t)
 {
-    Store(d_.LayName, int64_t{d_.w_LGrp} * 16 + d_.w_Lay, Name());
+    Store(d_.LayName, int64_t{d_.w_LGrp} * 16 + d_.w_Lay, Name(keys::kLayerName.size()));
 }
 
 // ---- Attribute records -----------------------------------------------------
 
 void TJwwReader::Group(int32_t)
 {
-    const int32_t b = KeyDigit();
+    const int32_t b = KeyDigit(keys::kGroup.size());
     if (First(d_.w_FlgLGrp))
         d_.CurLGrp = b;
     d_.w_LGrp = b;
@@ -447,7 +449,7 @@ void TJwwReader::Group(int32_t)
 
 void TJwwReader::Layer(int32_t)
 {
-    const int32_t b = KeyDigit();
+    const int32_t b = KeyDigit(keys::kLayer.size());
     if (First(d_.w_FlgLay))
         d_.CurLay = b;
     d_.w_Lay = b;

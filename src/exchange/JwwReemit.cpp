@@ -20,7 +20,8 @@
 
 using jwwgaibu::IsLayerNumber;
 using jwwgaibu::SendShape;
-using namespace jwwgaibu::kind_rows;
+using jwwgaibu::kLine, jwwgaibu::kCircle, jwwgaibu::kArc, jwwgaibu::kPoint, jwwgaibu::kMark, jwwgaibu::kSolid2,
+    jwwgaibu::kSolid3, jwwgaibu::kSolidC, jwwgaibu::kSolidE, jwwgaibu::kSolidO, jwwgaibu::kSolidG;
 
 namespace {
 
@@ -158,8 +159,8 @@ bool EscPoll(int32_t p)
 
 // ---- The dispatch by kind ----------------------------------------------------
 
-// The re-emitter of each kind, chosen by the visitor from the record's kind;
-// blocks are not re-emitted.
+// The re-emitter of each kind, chosen by the visitor from the record's kind,
+// with the overrides that kind takes.
 struct TJGdata::TReemitter {
     TJGdata& d;
     const TOverrides& o;
@@ -174,7 +175,12 @@ struct TJGdata::TReemitter {
     {
         d.S_EntDim(r, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
     }
-    void operator()(TJwwKindTag<kJwwBlock>, const TJwwEntBlk&) {}
+    // What only the host writes is not sent back.
+    template <TJwwKind K, typename Rec>
+        requires(jwwgaibu::kKind<K>.writeBack == jwwgaibu::TWriteBack::HostOnly)
+    void operator()(TJwwKindTag<K>, const Rec&)
+    {
+    }
     void operator()(TJwwKindTag<kJwwSolid2>, const TJwwEntSld2& r) { d.S_EntSld2(r, o.a1, o.a2, o.a3, o.a8, o.a5); }
     void operator()(TJwwKindTag<kJwwSolid3>, const TJwwEntSld3& r) { d.S_EntSld3(r, o.a1, o.a2, o.a3, o.a8); }
     void operator()(TJwwKindTag<kJwwSolid4>, const TJwwEntSld4& r) { d.S_EntSld4(r, o.a1, o.a2, o.a3, o.a8); }

@@ -131,7 +131,7 @@ constexpr TCheckRow kRules[] = {
     {keys::kKindSpacings,              Equal,    true,            &C::HostRecord},
     {keys::kKindColours,               Equal,    true,            &C::HostRecord},
     {keys::kColourValues,              Equal,    true,            &C::HostRecord},
-    {kBlock.keys,                      Equal,    true,            &C::HostRecord},
+    {kBlock.keys,                      Equal,    true,            &C::HostRecord},  // only the host's
     {keys::kGroupName,                 Prefix,   true,            &C::HostRecordKey},
     {keys::kLayerName,                 Prefix,   true,            &C::HostRecordKey},
     {keys::kNextPointNo,               Prefix,   true,            &C::HostRecordKey},
@@ -160,6 +160,7 @@ constexpr TCheckRow kRules[] = {
     {u"",                              None,     true,            &C::NoCommand},
 };
 
+static_assert(kBlock.writeBack == TWriteBack::HostOnly, "no command writes a block");
 // The kinds that share a key are told apart by their count of tokens.
 static_assert(kCircle.keys == kArc.keys && kPoint.keys == kMark.keys);
 static_assert(kSolid2.keys == kSolid3.keys && kSolid2.keys == kSolid4.keys);
