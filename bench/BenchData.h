@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "platform/TextFile.h"
+#include "support/TextLines.h"
 
 namespace bench {
 

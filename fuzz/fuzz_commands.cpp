@@ -23,7 +23,7 @@
 #include "JwwCheck.h"
 #include "Invariants.h"
 #include "JwwGaibu.h"
-#include "platform/TextFile.h"
+#include "support/TextLines.h"
 
 using fuzzcheck::Require;
 

@@ -21,7 +21,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "ReadFields.h"
-#include "platform/TextFile.h"
+#include "support/TextLines.h"
 
 using fuzzcheck::Require;
 

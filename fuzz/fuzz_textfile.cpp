@@ -18,7 +18,7 @@
 #include "text/Cp932Table.h"
 #include "FuzzCheck.h"
 #include "platform/Platform.h"
-#include "platform/TextFile.h"
+#include "support/TextLines.h"
 
 using fuzzcheck::Require;
 using jwwgaibu::TextEncoding;

@@ -39,6 +39,7 @@
 #include "platform/Platform.h"
 #include "ProcessLimits.h"
 #include "exchange/TempFileRead.h"
+#include "support/FileReaderFaults.h"
 #include "TestPeer.h"
 
 namespace fs = std::filesystem;
@@ -508,7 +509,7 @@ TEST(faults, read_failing_in_mid_file_loads_nothing)
         ASSERT_TRUE(jwwgaibu::ReadTempFile(d, file));
         ASSERT_TRUE(d.MojiCode);
         ASSERT_EQ(d.EntLineN, 20000);
-        reads = file.Reads();
+        reads = jwwgaibu::platform::FileReaderFaults::Reads(file);
     }
     ASSERT_GE(reads, 4) << "the file must take several pieces";
     for (const int64_t failing : {int64_t{1}, reads / 2, reads - 1, reads}) {
@@ -521,7 +522,7 @@ TEST(faults, read_failing_in_mid_file_loads_nothing)
             }
             const std::string before = StateOf(d);
             jwwgaibu::platform::FileReader file(dir.Exchange().u16string());
-            file.FailFromRead(failing);
+            jwwgaibu::platform::FileReaderFaults::FailFromRead(file, failing);
             EXPECT_FALSE(jwwgaibu::ReadTempFile(d, file));
             EXPECT_FALSE(d.MojiCode);
             EXPECT_EQ(StateOf(d), before);

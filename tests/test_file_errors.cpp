@@ -28,6 +28,7 @@
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
 #include "platform/Platform.h"
+#include "support/FileReaderFaults.h"
 #include "ProcessLimits.h"
 
 namespace fs = std::filesystem;
@@ -281,7 +282,7 @@ TEST(file_errors, a_failing_read_says_so)
     jwwgaibu::platform::FileReader file(dir.Exchange().u16string());
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Error(), TJwwFileError::None);
-    file.FailFromRead(1);
+    jwwgaibu::platform::FileReaderFaults::FailFromRead(file, 1);
     char buffer[16];
     EXPECT_EQ(file.Read(buffer, sizeof buffer), -1);
     EXPECT_EQ(file.Error(), TJwwFileError::ReadFailed);

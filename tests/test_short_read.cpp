@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "ReadFields.h"
 #include "exchange/TempFileRead.h"
+#include "support/FileReaderFaults.h"
 #include "TestPeer.h"
 #include "TestUtil.h"
 #include "platform/TextFile.h"
@@ -264,7 +265,7 @@ TEST_F(short_read, read_failing_in_mid_file_loads_nothing)
         ASSERT_TRUE(d.OpenTempFile(small, TJwwReadParts::NoEntities));
         const TFields before = NonEntityFields(d);
         jwwgaibu::platform::FileReader file(fn);
-        file.FailFromRead(failing);
+        jwwgaibu::platform::FileReaderFaults::FailFromRead(file, failing);
         EXPECT_FALSE(jwwgaibu::ReadTempFile(d, file, TJwwReadParts::NoEntities));
         EXPECT_FALSE(d.MojiCode);
         EXPECT_EQ(FirstDifference(NonEntityFields(d), before), "");

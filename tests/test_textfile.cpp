@@ -18,7 +18,7 @@
 #include "FileFixtures.h"
 #include "platform/Platform.h"
 #include "TestUtil.h"
-#include "platform/TextFile.h"
+#include "support/TextLines.h"
 
 using jwwgaibu::TextEncoding;
 using testutil::U;

@@ -1,7 +1,6 @@
 // How a command line of the exchange file is put together and sent: numbers
-// joined by single blanks after a key, an integer code after them, each line
-// written straight into the command buffer. What may go on a line at all is
-// in FormatRules.h.
+// joined by single blanks after a key, each line written straight into the
+// command buffer; an entity's record as its kind's row lays it out. What may go on a line at all is in FormatRules.h.
 #pragma once
 
 #include <algorithm>
@@ -10,9 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "JwwGaibu.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/ListGrowth.h"
 #include "text/NumberText.h"
 
@@ -51,33 +53,67 @@ inline void SendLine(TJGdata& d, std::u16string_view a, std::u16string_view b = 
     w.End(std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), w.Begin())));
 }
 
-// Sends key, then the values through FloatStr joined by single blanks, no
-// blank after the last, then tail as it stands.
-inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values,
-                           std::u16string_view tail = {})
+// Sends key and a blank, then the values through FloatStr joined by single
+// blanks, no blank after the last.
+inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values)
 {
-    TJwwLineWriter w(d, key.size() + values.size() * kNumberRoom + tail.size());
+    TJwwLineWriter w(d, key.size() + 1 + values.size() * kNumberRoom);
     char16_t* p = std::copy(key.begin(), key.end(), w.Begin());
-    bool first = true;
     for (double v : values) {
-        if (!first)
-            *p++ = u' ';
-        first = false;
+        *p++ = u' ';
         // May write beyond its end, within the room of one number.
         p = FormatFloat(v, p);
     }
-    w.End(std::copy(tail.begin(), tail.end(), p));
+    w.End(p);
 }
 
-// As SendNumberLine, with a blank and the integer code in decimal after the
-// values.
-inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values,
-                           int32_t code)
+// Sends rec, a record of kind K, as its command writes it: key (the kind's
+// own unless given) and a blank, or nothing for a kind without a key; the
+// fields in the row's order joined by single blanks, numbers through
+// FloatStr, codes in decimal. A text field ends the line with a blank and a
+// double quote and goes on the next line as it stands.
+template <const auto& K>
+void SendRecord(TJGdata& d, const typename std::remove_cvref_t<decltype(K)>::Record& rec,
+                std::u16string_view key = K.keys)
 {
-    std::array<char16_t, 1 + kIntRoom> tail;
-    tail[0] = u' ';
-    char16_t* end = FormatInt(code, tail.data() + 1);
-    SendNumberLine(d, key, values, std::u16string_view(tail.data(), static_cast<size_t>(end - tail.data())));
+    const std::u16string* text = nullptr;
+    {
+        TJwwLineWriter w(d, key.size() + 1 + K.fields.size() * kNumberRoom + 2);
+        char16_t* p = std::copy(key.begin(), key.end(), w.Begin());
+        bool first = key.empty();
+        ForEachField<K>(rec, [&](const auto&, const auto& v) {
+            using V = std::remove_cvref_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::u16string>) {
+                text = &v;
+                *p++ = u' ';
+                *p++ = u'"';
+                return;
+            } else {
+                if (!first)
+                    *p++ = u' ';
+                first = false;
+                // FormatFloat may write beyond its end, within the room of
+                // one number.
+                if constexpr (std::is_same_v<V, double>)
+                    p = FormatFloat(v, p);
+                else
+                    p = FormatInt(v, p);
+            }
+        });
+        w.End(p);
+    }
+    if (text != nullptr)
+        SendLine(d, *text);
+}
+
+// The command of a shape of kind K: rec brought into range, then its record
+// line, or nothing at all when the shape is not drawn.
+template <const auto& K>
+void SendShape(TJGdata& d, const typename std::remove_cvref_t<decltype(K)>::Record& shape)
+{
+    const auto rec = InRangeOf<K>(shape);
+    if (Kept<K>(rec))
+        SendRecord<K>(d, rec);
 }
 
 } // namespace jwwgaibu

@@ -2,7 +2,8 @@
 // re-emission and the reader share: when a shape is there at all, how values
 // are brought into range, how a four-corner solid reduces, how a text takes
 // its style. One home each, so the command and the entity built in memory
-// never disagree.
+// never disagree; each entity kind names its rules in its row of
+// EntityKinds.h.
 #pragma once
 
 #include <algorithm>
@@ -20,8 +21,21 @@ namespace jwwgaibu {
 
 // ---- Sizes and places ------------------------------------------------------
 
-// Coinciding points and zero sizes of the shape commands.
+// Coinciding points and zero sizes of the shape commands and builders: what
+// the host would draw as nothing is neither written nor stored.
 inline constexpr double kTolerance = 1e-10;
+
+// Corners of a solid read from the host's file that are one corner: closer
+// than this in x and in y. Far below kTolerance on purpose: the reader
+// reduces only corners the host wrote as the same, and a solid the library
+// wrote was never that close (kTolerance kept it from being written).
+inline constexpr double kReadSameCorner = 1e-12;
+
+// Two corners the reader takes for one.
+inline bool SameCornerRead(double x1, double y1, double x2, double y2)
+{
+    return std::fabs(x1 - x2) <= kReadSameCorner && std::fabs(y1 - y2) <= kReadSameCorner;
+}
 
 // Both coordinates differ by less than the tolerance.
 inline bool Coincide(double x1, double y1, double x2, double y2)
@@ -120,23 +134,6 @@ inline std::u16string OneLine(std::u16string_view text)
     std::u16string line(text);
     std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
     return line;
-}
-
-// Text keys, each with its blank, by the record kind stored in
-// TJwwEntText::no.
-inline constexpr std::array<std::u16string_view, 10> kTextKeys = {
-    u"ch ", u"cv ", u"cs ", u"cr ", u"co ", u"cp ", u"ct ", u"ck ", u"cz ", u"c2 ",
-};
-
-// The kind of a dimension's text: the one written as "cs".
-inline constexpr int32_t kDimensionText = 2;
-
-// A text command as a tool writes it: the record ends at its only double
-// quote, and the text stands on the next line.
-inline bool IsTextCommandHead(std::u16string_view line)
-{
-    return line.size() > 3 && line.back() == u'"' && line.find(u'"') == line.size() - 1
-        && std::find(kTextKeys.begin(), kTextKeys.end(), line.substr(0, 3)) != kTextKeys.end();
 }
 
 // Text kind, code, sizes and colour of a text record from the working state:
@@ -253,25 +250,27 @@ inline bool IsSolidECode(int32_t cod)
 }
 
 // ---- Shapes that are drawn -------------------------------------------------
-// Each shape's whole test, shared by its command and its builder: a shape
-// that fails it is neither written nor stored.
+// Each shape's own test, shared by its command and its builder: a shape
+// that fails it is neither written nor stored. Every number of the record
+// being finite comes first and is not repeated here (Kept, EntityKinds.h).
 
 // A line or a two-point solid: two points apart.
-inline bool SegmentDrawable(double x1, double y1, double x2, double y2)
+template <typename Segment>
+bool SegmentDrawn(const Segment& r)
 {
-    return AllFinite({x1, y1, x2, y2}) && !Coincide(x1, y1, x2, y2);
+    return !Coincide(r.x1, r.y1, r.x2, r.y2);
 }
 
 // A circle has a radius.
-inline bool CircleDrawable(double x, double y, double r)
+inline bool CircleDrawn(const TJwwEntCircle& r)
 {
-    return AllFinite({x, y, r}) && Positive(r);
+    return Positive(r.cr);
 }
 
 // An arc has a radius and a flatness ratio.
-inline bool ArcDrawable(double x, double y, double r, double sa, double ea, double h, double ka)
+inline bool ArcDrawn(const TJwwEntArc& r)
 {
-    return AllFinite({x, y, r, sa, ea, h, ka}) && Positive(r) && !IsZero(h);
+    return Positive(r.cr) && !IsZero(r.he);
 }
 
 // The flatness ratio an arc is stored with: zero, which would flatten it to a
@@ -282,49 +281,48 @@ inline double StoredFlatness(double h)
 }
 
 // A text has a direction and more than blanks.
-inline bool TextDrawable(double x1, double y1, double x2, double y2, const std::u16string& text)
+inline bool TextDrawn(const TJwwEntText& r)
 {
-    return AllFinite({x1, y1, x2, y2}) && !NoDirection(x2, y2) && !IsBlank(text);
-}
-
-// A dimension measures a line of two points apart, and its text has a
-// direction.
-inline bool DimensionDrawable(double lx1, double ly1, double lx2, double ly2,
-                              double tx1, double ty1, double tx2, double ty2)
-{
-    return SegmentDrawable(lx1, ly1, lx2, ly2) && AllFinite({tx1, ty1, tx2, ty2}) && !NoDirection(tx2, ty2);
+    return !NoDirection(r.x2, r.y2) && !IsBlank(r.st);
 }
 
 // A three-point solid: no two of its corners coincide.
-inline bool Solid3Drawable(double x1, double y1, double x2, double y2, double x3, double y3)
+inline bool Solid3Drawn(const TJwwEntSld3& r)
 {
-    return AllFinite({x1, y1, x2, y2, x3, y3}) && !Coincide(x1, y1, x2, y2) && !Coincide(x2, y2, x3, y3)
-        && !Coincide(x3, y3, x1, y1);
+    return !Coincide(r.x1, r.y1, r.x2, r.y2) && !Coincide(r.x2, r.y2, r.x3, r.y3) && !Coincide(r.x3, r.y3, r.x1, r.y1);
 }
 
 // A round solid has a radius and a flatness ratio.
-inline bool RoundSolidDrawable(double x, double y, double r, double h, double ka, double sa, double da)
+template <typename Round>
+bool RoundSolidDrawn(const Round& r)
 {
-    return AllFinite({x, y, r, h, ka, sa, da}) && Positive(r) && !IsZero(h);
+    return Positive(r.cr) && !IsZero(r.he);
 }
 
 // A round solid of an "sc" record, with one of its codes.
-inline bool SolidCDrawable(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
+inline bool SolidCDrawn(const TJwwEntSldC& r)
 {
-    return RoundSolidDrawable(x, y, r, h, ka, sa, da) && IsSolidCCode(cod);
+    return RoundSolidDrawn(r) && IsSolidCCode(r.fl);
 }
 
 // A round solid of an "se" record, with one of its codes.
-inline bool SolidEDrawable(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod)
+inline bool SolidEDrawn(const TJwwEntSldC& r)
 {
-    return RoundSolidDrawable(x, y, r, h, ka, sa, da) && IsSolidECode(cod);
+    return RoundSolidDrawn(r) && IsSolidECode(r.fl);
 }
 
 // A ring ("so", "sg"): a round solid whose inner radius lies strictly
 // between 0 and the outer radius.
-inline bool RingDrawable(double x, double y, double r, double h, double ka, double sa, double da, double ri)
+inline bool RingDrawn(const TJwwEntSldD& r)
 {
-    return RoundSolidDrawable(x, y, r, h, ka, sa, da) && std::isfinite(ri) && Positive(ri) && ri < r - kTolerance;
+    return RoundSolidDrawn(r) && Positive(r.ri) && r.ri < r.cr - kTolerance;
+}
+
+// A mark as it is written and stored: its scale and code brought into range.
+inline void MarkInRange(TJwwEntMark& r)
+{
+    r.bai = MarkScale(r.bai);
+    r.cod = ValidMarkCode(r.cod);
 }
 
 } // namespace jwwgaibu

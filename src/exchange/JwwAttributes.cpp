@@ -9,9 +9,11 @@
 
 #include "exchange/CommandLine.h"
 #include "exchange/FormatRules.h"
+#include "exchange/RecordKeys.h"
 #include "MyFunc.h"
 
 using namespace jwwgaibu;
+using keys::kSolidColour;
 
 namespace {
 
@@ -20,6 +22,15 @@ void SendDecimalLine(TJGdata& d, std::u16string_view key, int32_t v)
 {
     TJwwLineWriter w(d, key.size() + kIntRoom);
     w.End(FormatInt(v, std::copy(key.begin(), key.end(), w.Begin())));
+}
+
+// Sends key, the number n and, after a blank, the value v, all in decimal.
+void SendNumberedLine(TJGdata& d, std::u16string_view key, int32_t n, int32_t v)
+{
+    TJwwLineWriter w(d, key.size() + 2 * kIntRoom);
+    char16_t* p = FormatInt(n, std::copy(key.begin(), key.end(), w.Begin()));
+    *p++ = u' ';
+    w.End(FormatInt(v, p));
 }
 
 // Sends key followed by the value as unsigned 32-bit upper-case
@@ -44,8 +55,6 @@ int32_t WrapAdd(int32_t v, int32_t by)
     return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(by));
 }
 
-// The mark lines, by bit 1, 2, 4, 8, 16.
-constexpr std::array<std::u16string_view, 5> kMarks = {u"z1", u"z2", u"z3", u"z4", u"z5"};
 
 } // namespace
 
@@ -73,7 +82,7 @@ void TJGdata::S_LGrp(int32_t lgrp)
 {
     if (!w_FlgLGrp && lgrp == w_LGrp)
         return;
-    SendHexLine(*this, u"lg", lgrp);
+    SendHexLine(*this, keys::kGroup, lgrp);
     w_LGrp = lgrp;
     w_FlgLGrp = false;
     // A layer belongs to its group: after a group line it is written again.
@@ -84,7 +93,7 @@ void TJGdata::S_Lay(int32_t lay)
 {
     if (!w_FlgLay && lay == w_Lay)
         return;
-    SendHexLine(*this, u"ly", lay);
+    SendHexLine(*this, keys::kLayer, lay);
     w_Lay = lay;
     w_FlgLay = false;
 }
@@ -95,7 +104,7 @@ void TJGdata::S_Col(int32_t col, int32_t mode)
         col = ConvCol(col);
     if (!w_FlgCol && col == w_Col)
         return;
-    SendDecimalLine(*this, u"lc", col);
+    SendDecimalLine(*this, keys::kColour, col);
     w_Col = col;
     w_FlgCol = false;
     w_FlgSCol = false;
@@ -107,7 +116,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode)
         ltp = ConvLtp(ltp);
     if (!w_FlgLtp && ltp == w_Ltp)
         return;
-    SendDecimalLine(*this, u"lt", ltp);
+    SendDecimalLine(*this, keys::kLineType, ltp);
     w_Ltp = ltp;
     w_FlgLtp = false;
 }
@@ -122,7 +131,7 @@ void TJGdata::S_Wid(int32_t wid)
     wid = ValidWidth(wid);
     if (!w_FlgWid && wid == w_Wid)
         return;
-    SendDecimalLine(*this, u"lw", wid);
+    SendDecimalLine(*this, keys::kLineWidth, wid);
     w_Wid = wid;
     w_FlgWid = false;
 }
@@ -141,9 +150,13 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
     if (!w_FlgMjs && mjs == w_Mjs && !freeChanged)
         return;
     if (mjs != 0) {
-        SendDecimalLine(*this, u"cn", mjs);
+        SendDecimalLine(*this, keys::kTextKind, mjs);
     } else {
-        SendNumberLine(*this, u"cn0 ", {mw, mh, md, static_cast<double>(col)});
+        // The key and the free kind's number: "cn0".
+        std::array<char16_t, 2 + kIntRoom> head{};
+        const char16_t* end = FormatInt(0, std::copy(keys::kTextKind.begin(), keys::kTextKind.end(), head.data()));
+        SendNumberLine(*this, std::u16string_view(head.data(), static_cast<size_t>(end - head.data())),
+                       {mw, mh, md, static_cast<double>(col)});
         w_MjsW = mw;
         w_MjsH = mh;
         w_MjsD = md;
@@ -158,7 +171,7 @@ void TJGdata::S_Mbs(int32_t mbs)
     mbs = ValidTextCode(mbs);
     if (!w_FlgMbs && mbs == w_Mbs)
         return;
-    SendDecimalLine(*this, u"cc", mbs);
+    SendDecimalLine(*this, keys::kTextCode, mbs);
     w_Mbs = mbs;
     w_FlgMbs = false;
 }
@@ -168,7 +181,7 @@ void TJGdata::S_Font(const std::u16string& fnt)
     const std::u16string font = OneLine(fnt.empty() || fnt == u"<>" ? CurFont : fnt);
     if (!w_FlgFont && font == w_Font)
         return;
-    SendLine(*this, u"cn\"$", font);
+    SendLine(*this, keys::kFontWritten, font);
     w_Font = font;
     w_FlgFont = false;
 }
@@ -179,7 +192,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode)
         col = ConvCol(col);
     if (!w_FlgPCol && col == w_PtCol)
         return;
-    SendDecimalLine(*this, u"pn", col);
+    SendDecimalLine(*this, keys::kPointColour, col);
     w_PtCol = col;
     w_FlgPCol = false;
 }
@@ -189,12 +202,12 @@ void TJGdata::S_SCol(int32_t col)
     col = ValidRgb(col);
     // The solid colour is colour 10 with a value: a plain colour written
     // since means the value must be written again.
-    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol)
+    if (!w_FlgCol && w_Col == kSolidColour && !w_FlgSCol && col == w_SlCol)
         return;
-    SendDecimalLine(*this, u"lc10 ", col);
+    SendNumberedLine(*this, keys::kColour, kSolidColour, col);
     w_SlCol = col;
     w_FlgSCol = false;
-    w_Col = 10;
+    w_Col = kSolidColour;
     w_FlgCol = false;
 }
 
@@ -213,9 +226,9 @@ void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5)
 {
     // "z5" supersedes "z4": the host never gets both.
     const std::array<bool, 5> set = {at1, at2, at3, at4 && !at5, at5};
-    for (size_t k = 0; k < kMarks.size(); ++k)
+    for (size_t k = 0; k < set.size(); ++k)
         if (set[k])
-            SendLine(*this, kMarks[k]);
+            SendLine(*this, keys::Alternative(keys::kMarks, k));
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5)

@@ -1,66 +1,17 @@
-// The command buffer, its frame commands and the write-back of the exchange
-// file.
+// The command buffer's own operations: a line appended as it stands, the
+// start of the output, and the buffer emptied.
 #include "JwwGaibu.h"
 
-#include <algorithm>
-#include <exception>
-#include <span>
-
 #include "exchange/CommandLine.h"
-#include "exchange/FormatRules.h"
-#include "exchange/ListGrowth.h"
-#include "MyFunc.h"
-#include "platform/TextFile.h"
-
-using jwwgaibu::SendLine;
-using jwwgaibu::SendNumberLine;
-using jwwgaibu::TextEncoding;
 
 void TJGdata::SendMem(const std::u16string& s)
 {
-    SendLine(*this, s);
+    jwwgaibu::SendLine(*this, s);
 }
 
 void TJGdata::S_Init()
 {
     ResetWorkAttr();
-}
-
-void TJGdata::S_Comment(const std::u16string& s)
-{
-    SendLine(*this, u"h#", jwwgaibu::OneLine(s));
-}
-
-void TJGdata::S_Area()
-{
-    if (jwwgaibu::AllFinite({AreaX1, AreaY1, AreaX2, AreaY2}))
-        SendNumberLine(*this, u"hn ", {AreaX1, AreaY1, AreaX2, AreaY2});
-}
-
-bool TJGdata::SaveTempFile(const std::u16string& fn)
-{
-    const uint32_t quitEnd[] = {2};
-    // The count, not the length, says how many commands there are; never
-    // read past the buffer even if a caller set the count by hand.
-    const size_t n = jwwgaibu::ValidCount(t_Mem, t_MemN);
-    const jwwgaibu::PackedLines lines = n == 0 ? jwwgaibu::PackedLines{u"hq", quitEnd, 1}
-                                               : jwwgaibu::PackedLines{t_Mem.Text(), t_Mem.Ends(), n};
-    const TextEncoding enc = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
-    FileErr = TJwwFileError::None;
-    try {
-        if (jwwgaibu::SaveTextLines(fn, lines, enc, &FileErr))
-            return true;
-    } catch (const std::exception&) {
-        // Out of memory while encoding: a failed write like any other.
-        FileErr = TJwwFileError::OutOfMemory;
-    }
-    if (FileErr == TJwwFileError::None)
-        FileErr = TJwwFileError::WriteFailed;
-    // The host would read its own input, or a partial file, back as
-    // commands: leave no file at all.
-    if (FileExistsSafe(fn))
-        DeleteFileSafe(fn);
-    return false;
 }
 
 void TJGdata::StopJwwGaibu()

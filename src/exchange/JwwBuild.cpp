@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "exchange/EntityKinds.h"
 #include "exchange/FormatRules.h"
 #include "exchange/ListGrowth.h"
 #include "MyFunc.h"
@@ -154,70 +155,69 @@ void TJGdata::A_Attr(int32_t att)
 }
 
 // ---- Appenders: refusal and adjustment first, then the order entry, the
-// list slot and the record, stamped with the working attributes. -----------
+// list slot and the record, stamped with the working attributes. The tests
+// are the commands' (Kept, by the kind's row). -----------------------------
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2)
 {
-    if (!SegmentDrawable(ax1, ay1, ax2, ay2))
-        return;
-    AppendStamped(kJwwLine, EntLine, EntLineN, TJwwEntLine{{}, 0, ax1, ay1, ax2, ay2});
+    const TJwwEntLine rec{{}, 0, ax1, ay1, ax2, ay2};
+    if (Kept<kLine>(rec))
+        AppendStamped(kJwwLine, EntLine, EntLineN, rec);
 }
 
 void TJGdata::A_Ten(double ax, double ay)
 {
-    if (!AllFinite({ax, ay}))
+    const TJwwEntPnt rec{{}, ax, ay};
+    if (!Kept<kPoint>(rec))
         return;
     // Points and marks take the point colour.
-    AppendStamped(kJwwPoint, EntPnt, EntPntN, TJwwEntPnt{{}, ax, ay}).att.Col = w_PtCol;
+    AppendStamped(kJwwPoint, EntPnt, EntPntN, rec).att.Col = w_PtCol;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod)
 {
-    if (!AllFinite({ax, ay, abai, aang}))
+    const TJwwEntMark rec = InRangeOf<kMark>({{}, ax, ay, abai, aang, acod});
+    if (!Kept<kMark>(rec))
         return;
-    auto& rec =
-        AppendStamped(kJwwMark, EntMark, EntMarkN, TJwwEntMark{{}, ax, ay, MarkScale(abai), aang, ValidMarkCode(acod)});
-    rec.att.Col = w_PtCol;
+    AppendStamped(kJwwMark, EntMark, EntMarkN, rec).att.Col = w_PtCol;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar)
 {
-    if (!CircleDrawable(ax, ay, ar))
-        return;
-    AppendStamped(kJwwCircle, EntCirc, EntCircN, TJwwEntCircle{{}, ax, ay, ar});
+    const TJwwEntCircle rec{{}, ax, ay, ar};
+    if (Kept<kCircle>(rec))
+        AppendStamped(kJwwCircle, EntCirc, EntCircN, rec);
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka)
 {
     // Unlike the command, which drops it, the builder keeps an arc of
     // flatness zero as a circular one.
-    const double he = StoredFlatness(ah);
-    if (!ArcDrawable(ax, ay, ar, asa, aea, he, aka))
-        return;
-    AppendStamped(kJwwArc, EntArc, EntArcN, TJwwEntArc{{}, ax, ay, ar, asa, aea, he, aka});
+    const TJwwEntArc rec{{}, ax, ay, ar, asa, aea, StoredFlatness(ah), aka};
+    if (Kept<kArc>(rec))
+        AppendStamped(kJwwArc, EntArc, EntArcN, rec);
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am)
 {
-    if (!TextDrawable(ax1, ay1, ax2, ay2, am))
-        return;
     // Code, kind, sizes and colour come from StyleText.
-    TJwwEntText& rec =
-        AppendStamped(kJwwText, EntText, EntTextN,
-                      TJwwEntText{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am});
-    StyleText(rec, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
+    const TJwwEntText rec{{}, ValidTextNo(ano), 0, 0, 0.0, 0.0, 0.0, ax1, ay1, ax2, ay2, w_Font, am};
+    if (!Kept<kText>(rec))
+        return;
+    TJwwEntText& stored = AppendStamped(kJwwText, EntText, EntTextN, rec);
+    StyleText(stored, w_Mbs, w_Mjs, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, const std::u16string& m)
 {
-    if (!DimensionDrawable(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2))
-        return;
     // The text's code, kind, sizes and colour come from StyleText.
     TJwwEntDim rec{{},
                    {{}, 0, lx1, ly1, lx2, ly2},
-                   {{}, kDimensionText, 0, 0, 0.0, 0.0, 0.0, tx1, ty1, tx2, ty2, w_Font,
-                    IsBlank(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : m}};
+                   {{}, kDim.textNo, 0, 0, 0.0, 0.0, 0.0, tx1, ty1, tx2, ty2, w_Font, {}}};
+    if (!DimensionDrawable(rec.lin, rec.txt))
+        return;
+    rec.txt.st = IsBlank(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : m;
     MakeEntAttr(rec.att);
     MakeEntAttr(rec.lin.att);
     MakeEntAttr(rec.txt.att);
@@ -227,52 +227,52 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2)
 {
-    if (!SegmentDrawable(ax1, ay1, ax2, ay2))
-        return;
-    AppendStamped(kJwwSolid2, EntSld2, EntSld2N, TJwwEntSld2{{}, w_SlCol, ax1, ay1, ax2, ay2});
+    const TJwwEntSld2 rec{{}, w_SlCol, ax1, ay1, ax2, ay2};
+    if (Kept<kSolid2>(rec))
+        AppendStamped(kJwwSolid2, EntSld2, EntSld2N, rec);
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3)
 {
-    if (!Solid3Drawable(ax1, ay1, ax2, ay2, ax3, ay3))
-        return;
-    AppendStamped(kJwwSolid3, EntSld3, EntSld3N, TJwwEntSld3{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3});
+    const TJwwEntSld3 rec{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3};
+    if (Kept<kSolid3>(rec))
+        AppendStamped(kJwwSolid3, EntSld3, EntSld3N, rec);
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4)
 {
+    const TJwwEntSld4 rec{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4};
     const auto triangle = [this](TCorner a, TCorner b, TCorner c) { A_Solid3(a.x, a.y, b.x, b.y, c.x, c.y); };
-    if (!AllFinite({ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4})
-        || ReduceSolid4({{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}}, triangle))
+    if (!Kept<kSolid4>(rec) || ReduceSolid4({{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}}, triangle))
         return;
-    AppendStamped(kJwwSolid4, EntSld4, EntSld4N, TJwwEntSld4{{}, w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4});
+    AppendStamped(kJwwSolid4, EntSld4, EntSld4N, rec);
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
-    if (!SolidCDrawable(ax, ay, ar, ah, aka, asa, ada, acod))
-        return;
-    AppendStamped(kJwwSolidC, EntSldC, EntSldCN, TJwwEntSldC{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod});
+    const TJwwEntSldC rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
+    if (Kept<kSolidC>(rec))
+        AppendStamped(kJwwSolidC, EntSldC, EntSldCN, rec);
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod)
 {
-    if (!SolidEDrawable(ax, ay, ar, ah, aka, asa, ada, acod))
-        return;
-    AppendStamped(kJwwSolidE, EntSldE, EntSldEN, TJwwEntSldC{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod});
+    const TJwwEntSldC rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, acod};
+    if (Kept<kSolidE>(rec))
+        AppendStamped(kJwwSolidE, EntSldE, EntSldEN, rec);
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
-    if (!RingDrawable(ax, ay, ar, ah, aka, asa, ada, ari))
-        return;
-    AppendStamped(kJwwSolidO, EntSldO, EntSldON, TJwwEntSldD{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari});
+    const TJwwEntSldD rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
+    if (Kept<kSolidO>(rec))
+        AppendStamped(kJwwSolidO, EntSldO, EntSldON, rec);
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari)
 {
-    if (!RingDrawable(ax, ay, ar, ah, aka, asa, ada, ari))
-        return;
-    AppendStamped(kJwwSolidG, EntSldG, EntSldGN, TJwwEntSldD{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari});
+    const TJwwEntSldD rec{{}, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari};
+    if (Kept<kSolidG>(rec))
+        AppendStamped(kJwwSolidG, EntSldG, EntSldGN, rec);
 }

@@ -5,28 +5,25 @@
 #include <algorithm>
 
 #include "exchange/CommandLine.h"
-#include "exchange/FormatRules.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/ListGrowth.h"
+#include "exchange/RecordKeys.h"
 
-using jwwgaibu::SegmentDrawable;
 using jwwgaibu::SendLine;
-using jwwgaibu::SendNumberLine;
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2)
 {
-    if (!SegmentDrawable(x1, y1, x2, y2))
-        return;
-    SendNumberLine(*this, u"", {x1, y1, x2, y2});
+    jwwgaibu::SendShape<jwwgaibu::kLine>(*this, {{}, 0, x1, y1, x2, y2});
 }
 
 void TJGdata::S_PLineStart()
 {
-    SendLine(*this, u"pl");
+    SendLine(*this, jwwgaibu::keys::kPolylineStart);
 }
 
 void TJGdata::S_PLineEnd()
 {
-    SendLine(*this, u"#");
+    SendLine(*this, jwwgaibu::keys::kGroupEnd);
 }
 
 void TJGdata::S_PLineReset()

@@ -1,11 +1,11 @@
-// Reading the exchange file: the tokens of each record, the matching order of
-// its first token, and every record the host writes.
+// Reading the exchange file: the matching order of a record's first token,
+// and what each row does with the record. The entity rows take their keys,
+// counts and fields from the kinds' rows (EntityKinds.h); how the first row
+// that takes a record is found is ReadDispatch.h's.
 #include "JwwGaibu.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <iterator>
@@ -14,9 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/EntityKinds.h"
 #include "exchange/FormatRules.h"
 #include "exchange/ListGrowth.h"
 #include "exchange/LoadRollback.h"
+#include "exchange/ReadDispatch.h"
+#include "exchange/RecordKeys.h"
 #include "MyFunc.h"
 #include "text/NumberText.h"
 #include "platform/Platform.h"
@@ -25,6 +28,7 @@
 #include "exchange/Tokenizer.h"
 
 using jwwgaibu::TTokenizer;
+namespace keys = jwwgaibu::keys;
 
 namespace {
 
@@ -32,13 +36,14 @@ struct TPoint {
     double x, y;
 };
 
-// Corners closer than this in x and in y are one corner of a solid.
-constexpr double kSameCorner = 1e-12;
-
 bool Same(TPoint a, TPoint b)
 {
-    return std::fabs(a.x - b.x) <= kSameCorner && std::fabs(a.y - b.y) <= kSameCorner;
+    return jwwgaibu::SameCornerRead(a.x, a.y, b.x, b.y);
 }
+
+// The record type of a kind's row.
+template <const auto& K>
+using RecordOf = typename std::remove_cvref_t<decltype(K)>::Record;
 
 } // namespace
 
@@ -92,44 +97,41 @@ public:
     void GroupEnd(int32_t alt);
     void IndicatedPoint(int32_t alt);
     void NextPointNo(int32_t alt);
-    void Circle(int32_t alt);
-    void Arc(int32_t alt);
+    // An entity of kind K as its row reads it: fields, colour, nothing more.
+    template <const auto& K>
+    void Entity(int32_t alt);
     void Text(int32_t alt);
-    void Point(int32_t alt);
-    void Mark(int32_t alt);
-    void Block(int32_t alt);
-    void Solid2(int32_t alt);
     void Solid3(int32_t alt);
     void Solid4(int32_t alt);
-    void SolidC(int32_t alt);
-    void SolidE(int32_t alt);
-    void SolidO(int32_t alt);
-    void SolidG(int32_t alt);
     void Line(int32_t alt);
 
 private:
     double Float(int32_t i) const { return jwwgaibu::ParseFloat(t_.View(i)); }
     int32_t Int(int32_t i) const { return ToInt(t_[i]); }
-    TPoint Pt(int32_t i) const { return {Float(i), Float(i + 1)}; }
 
     // t0 without its first n characters.
-    std::u16string KeyRest(int32_t n) const { return SubStrFrom(t_[0], n); }
-    // The hexadecimal digit right after a two-letter key; 0 when there is none.
-    int32_t KeyDigit() const;
-    // The name of an "lgn" or "lyn" record: its tokens joined by one blank.
-    std::u16string Name() const;
+    std::u16string KeyRest(size_t n) const { return SubStrFrom(t_[0], static_cast<int32_t>(n)); }
+    // The hexadecimal digit right after a key of n characters; 0 when there
+    // is none.
+    int32_t KeyDigit(size_t n) const;
+    // The name of a layer-name record of a key of n characters: the rest of
+    // t0 and the other tokens, joined by one blank.
+    std::u16string Name(size_t n) const;
 
-    // One more entity of kind: rec, stamped with the working attributes.
-    template <typename T>
-    T& AddEntity(int32_t kind, std::vector<T>& list, int32_t& count, T rec);
+    // The fields of kind K's record from the tokens, in its row's order.
+    template <const auto& K>
+    RecordOf<K> FieldsOf() const;
+    void Take(int32_t i, double& v) const { v = Float(i); }
+    void Take(int32_t i, int32_t& v) const { v = Int(i); }
+    void Take(int32_t i, std::u16string& v) const { v = std::u16string(t_.View(i)); }
+
+    // One more entity of kind K: rec, stamped with the working attributes.
+    template <const auto& K>
+    RecordOf<K>& Add(RecordOf<K> rec);
     // A text record of kind no from the tokens and the working font.
     TJwwEntText TextRecord(int32_t no) const;
     // Stamps a stored text with the working attributes and text style.
     void StampText(TJwwEntText& t);
-    // A round solid of the record's fields 1 to 7 and its last, in the
-    // working solid colour.
-    template <typename T, typename Last>
-    T CircularSolid(Last last) const;
     void AddSolid2(TPoint p1, TPoint p2);
     void AddSolid3(TPoint p1, TPoint p2, TPoint p3);
     void AddSolid4(TPoint p1, TPoint p2, TPoint p3, TPoint p4);
@@ -151,125 +153,76 @@ private:
 
 namespace {
 
-enum class TKeyTest : uint8_t {
-    Equal,     // t0 is the key
-    Prefix,    // t0 begins with the key
-    Contains,  // the key occurs in t0
-    None,      // any t0
-};
-
 using THandler = void (TJwwReader::*)(int32_t alt);
-
-struct TRow {
-    std::u16string_view keys; // alternatives separated by '|'
-    TKeyTest test;
-    int32_t minCount;         // the record's count of tokens must lie in
-    int32_t maxCount;         // minCount .. maxCount
-    THandler handler;
-};
+using TRow = jwwgaibu::TReadRow<THandler>;
 
 constexpr int32_t kAny = TTokenizer::kMaxTokens;
 
+// The most tokens a record of kind k may have.
+constexpr int32_t Most(const auto& k)
+{
+    return k.tokens == jwwgaibu::TTokens::Exactly ? k.Tokens() : kAny;
+}
+
 using R = TJwwReader;
-using enum TKeyTest;
+using jwwgaibu::kLine, jwwgaibu::kCircle, jwwgaibu::kArc, jwwgaibu::kText, jwwgaibu::kPoint, jwwgaibu::kMark,
+    jwwgaibu::kBlock, jwwgaibu::kSolid2, jwwgaibu::kSolid3, jwwgaibu::kSolid4, jwwgaibu::kSolidC,
+    jwwgaibu::kSolidE, jwwgaibu::kSolidO, jwwgaibu::kSolidG;
+using enum jwwgaibu::TKeyTest;
 
 // The matching order: the first row whose key test and count both hold takes
 // the record. A row whose key matches but whose count does not lets the
 // record fall through to the rows below.
 constexpr TRow kRows[] = {
-    //  keys                              test      count      handler
-    {u"file=",                            Contains, 1, kAny,   &R::FileName},        //  1
-    {u"hk",                               Equal,    2, kAny,   &R::AxisAngle},       //  2
-    {u"hs",                               Equal,    17, kAny,  &R::GroupScales},     //  3
-    {u"hzs",                              Equal,    3, kAny,   &R::SheetSize},       //  4
-    {u"hcw",                              Equal,    11, kAny,  &R::KindWidths},      //  5
-    {u"hch",                              Equal,    11, kAny,  &R::KindHeights},     //  6
-    {u"hcd",                              Equal,    11, kAny,  &R::KindSpacings},    //  7
-    {u"hcc",                              Equal,    11, kAny,  &R::KindColours},     //  8
-    {u"bz",                               Equal,    1, kAny,   &R::Zusun},           //  9
-    {u"hn",                               Equal,    5, kAny,   &R::Area},            // 10
-    {u"hrgb",                             Equal,    9, kAny,   &R::ColourValues},    // 11
-    {u"lgn",                              Prefix,   1, kAny,   &R::GroupName},       // 12
-    {u"lyn",                              Prefix,   1, kAny,   &R::LayerName},       // 13
-    {u"lg",                               Prefix,   1, kAny,   &R::Group},           // 14
-    {u"ly",                               Prefix,   1, kAny,   &R::Layer},           // 15
-    {u"lc",                               Prefix,   1, kAny,   &R::Colour},          // 16
-    {u"lt",                               Prefix,   1, kAny,   &R::LineType},        // 17
-    {u"lw",                               Prefix,   1, kAny,   &R::LineWidth},       // 18
-    {u"cn$",                              Prefix,   1, kAny,   &R::Font},            // 19
-    {u"cn",                               Prefix,   1, kAny,   &R::TextKind},        // 20
-    {u"cc",                               Prefix,   1, kAny,   &R::TextCode},        // 21
-    {u"z1|z2|z3|z4|z5",                   Equal,    1, kAny,   &R::EntityMark},      // 22
-    {u"pn",                               Prefix,   1, kAny,   &R::PointColour},     // 23
-    {u"pl",                               Equal,    1, kAny,   &R::PolylineStart},   // 24
-    {u"msg",                              Equal,    1, kAny,   &R::DimensionStart},  // 25
-    {u"#",                                Equal,    1, kAny,   &R::GroupEnd},        // 26
-    {u"hp",                               Prefix,   3, kAny,   &R::IndicatedPoint},  // 27
-    {u"hhp",                              Prefix,   1, kAny,   &R::NextPointNo},     // 28
-    {u"ci",                               Equal,    4, 4,      &R::Circle},          // 29
-    {u"ci",                               Equal,    8, kAny,   &R::Arc},             // 30
-    {u"ch|cv|cs|cr|co|cp|ct|ck|cz|c2",    Equal,    6, kAny,   &R::Text},            // 31
-    {u"pt",                               Equal,    3, 3,      &R::Point},           // 32
-    {u"pt",                               Equal,    6, kAny,   &R::Mark},            // 33
-    {u"BL",                               Equal,    4, kAny,   &R::Block},           // 34
-    {u"sl",                               Equal,    5, 5,      &R::Solid2},          // 35
-    {u"sl",                               Equal,    7, 7,      &R::Solid3},          // 36
-    {u"sl",                               Equal,    9, kAny,   &R::Solid4},          // 37
-    {u"sc",                               Equal,    9, kAny,   &R::SolidC},          // 38
-    {u"se",                               Equal,    9, kAny,   &R::SolidE},          // 39
-    {u"so",                               Equal,    9, kAny,   &R::SolidO},          // 40
-    {u"sg",                               Equal,    9, kAny,   &R::SolidG},          // 41
-    {u"",                                 None,     4, 4,      &R::Line},            // 42
+    //  keys                  test      count                            handler
+    {keys::kFileName,         Contains, 1, kAny,                         &R::FileName},           //  1
+    {keys::kAxisAngle,        Equal,    2, kAny,                         &R::AxisAngle},          //  2
+    {keys::kGroupScales,      Equal,    17, kAny,                        &R::GroupScales},        //  3
+    {keys::kSheetSize,        Equal,    3, kAny,                         &R::SheetSize},          //  4
+    {keys::kKindWidths,       Equal,    11, kAny,                        &R::KindWidths},         //  5
+    {keys::kKindHeights,      Equal,    11, kAny,                        &R::KindHeights},        //  6
+    {keys::kKindSpacings,     Equal,    11, kAny,                        &R::KindSpacings},       //  7
+    {keys::kKindColours,      Equal,    11, kAny,                        &R::KindColours},        //  8
+    {keys::kZusun,            Equal,    1, kAny,                         &R::Zusun},              //  9
+    {keys::kArea,             Equal,    5, kAny,                         &R::Area},               // 10
+    {keys::kColourValues,     Equal,    9, kAny,                         &R::ColourValues},       // 11
+    {keys::kGroupName,        Prefix,   1, kAny,                         &R::GroupName},          // 12
+    {keys::kLayerName,        Prefix,   1, kAny,                         &R::LayerName},          // 13
+    {keys::kGroup,            Prefix,   1, kAny,                         &R::Group},              // 14
+    {keys::kLayer,            Prefix,   1, kAny,                         &R::Layer},              // 15
+    {keys::kColour,           Prefix,   1, kAny,                         &R::Colour},             // 16
+    {keys::kLineType,         Prefix,   1, kAny,                         &R::LineType},           // 17
+    {keys::kLineWidth,        Prefix,   1, kAny,                         &R::LineWidth},          // 18
+    {keys::kFont,             Prefix,   1, kAny,                         &R::Font},               // 19
+    {keys::kTextKind,         Prefix,   1, kAny,                         &R::TextKind},           // 20
+    {keys::kTextCode,         Prefix,   1, kAny,                         &R::TextCode},           // 21
+    {keys::kMarks,            Equal,    1, kAny,                         &R::EntityMark},         // 22
+    {keys::kPointColour,      Prefix,   1, kAny,                         &R::PointColour},        // 23
+    {keys::kPolylineStart,    Equal,    1, kAny,                         &R::PolylineStart},      // 24
+    {keys::kDimensionStart,   Equal,    1, kAny,                         &R::DimensionStart},     // 25
+    {keys::kGroupEnd,         Equal,    1, kAny,                         &R::GroupEnd},           // 26
+    {keys::kIndicatedPoint,   Prefix,   3, kAny,                         &R::IndicatedPoint},     // 27
+    {keys::kNextPointNo,      Prefix,   1, kAny,                         &R::NextPointNo},        // 28
+    {kCircle.keys,            Equal,    kCircle.Tokens(), Most(kCircle), &R::Entity<kCircle>},    // 29
+    {kArc.keys,               Equal,    kArc.Tokens(), Most(kArc),       &R::Entity<kArc>},       // 30
+    {kText.keys,              Equal,    kText.Tokens(), Most(kText),     &R::Text},               // 31
+    {kPoint.keys,             Equal,    kPoint.Tokens(), Most(kPoint),   &R::Entity<kPoint>},     // 32
+    {kMark.keys,              Equal,    kMark.Tokens(), Most(kMark),     &R::Entity<kMark>},      // 33
+    {kBlock.keys,             Equal,    kBlock.Tokens(), Most(kBlock),   &R::Entity<kBlock>},     // 34
+    {kSolid2.keys,            Equal,    kSolid2.Tokens(), Most(kSolid2), &R::Entity<kSolid2>},    // 35
+    {kSolid3.keys,            Equal,    kSolid3.Tokens(), Most(kSolid3), &R::Solid3},             // 36
+    {kSolid4.keys,            Equal,    kSolid4.Tokens(), Most(kSolid4), &R::Solid4},             // 37
+    {kSolidC.keys,            Equal,    kSolidC.Tokens(), Most(kSolidC), &R::Entity<kSolidC>},    // 38
+    {kSolidE.keys,            Equal,    kSolidE.Tokens(), Most(kSolidE), &R::Entity<kSolidE>},    // 39
+    {kSolidO.keys,            Equal,    kSolidO.Tokens(), Most(kSolidO), &R::Entity<kSolidO>},    // 40
+    {kSolidG.keys,            Equal,    kSolidG.Tokens(), Most(kSolidG), &R::Entity<kSolidG>},    // 41
+    {kLine.keys,              None,     kLine.Tokens(), Most(kLine),     &R::Line},               // 42
 };
 static_assert(std::size(kRows) == 42);
+static_assert(std::size(kRows) <= jwwgaibu::kMostRows);
+static_assert(jwwgaibu::AlternativesShareTheFirstCharacter(kRows));
 
-// The alternatives of a row begin with the same character, so that the first
-// character of t0 rules a row out at once.
-constexpr bool AlternativesShareTheFirstCharacter()
-{
-    for (const TRow& row : kRows) {
-        if (row.test != None && row.keys.empty())
-            return false;
-        for (size_t i = 0; i < row.keys.size(); ++i) {
-            if (row.keys[i] == u'|' && (i + 1 == row.keys.size() || row.keys[i + 1] != row.keys[0]))
-                return false;
-        }
-    }
-    return true;
-}
-static_assert(AlternativesShareTheFirstCharacter());
-
-// The text kind of the "cs" key in row 31 is the kind of a dimension's text.
-static_assert(jwwgaibu::kDimensionText == 2);
-
-// The rows that can take a record by the first character of its t0: each
-// row whose key begins with that character, and every row whose test looks
-// at no first character ("contains", none). Bit i stands for row i + 1; the
-// rows stay in their order.
-struct TCandidates {
-    std::array<uint64_t, 128> byFirst{};
-    uint64_t anyFirst = 0;
-};
-
-constexpr TCandidates MakeCandidates()
-{
-    static_assert(std::size(kRows) <= 64);
-    TCandidates c;
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        const TRow& row = kRows[i];
-        const uint64_t bit = uint64_t{1} << i;
-        if (row.test == Equal || row.test == Prefix) {
-            if (row.keys[0] < c.byFirst.size())
-                c.byFirst[row.keys[0]] |= bit;
-        } else {
-            c.anyFirst |= bit;
-            for (uint64_t& rows : c.byFirst)
-                rows |= bit;
-        }
-    }
-    return c;
-}
-constexpr TCandidates kCandidates = MakeCandidates();
+constexpr jwwgaibu::TRowIndex kIndex = jwwgaibu::MakeRowIndex(kRows);
 
 // The handlers that read an entity (or the line of a dimension), and those
 // that set only the working state entities alone read: the marks, the point
@@ -277,135 +230,38 @@ constexpr TCandidates kCandidates = MakeCandidates();
 // Nothing else depends on what they do, so a read without entities leaves
 // their records out.
 constexpr THandler kEntityOnlyHandlers[] = {
-    &R::Circle, &R::Arc, &R::Text, &R::Point, &R::Mark, &R::Block, &R::Solid2,
-    &R::Solid3, &R::Solid4, &R::SolidC, &R::SolidE, &R::SolidO, &R::SolidG, &R::Line,
-    &R::EntityMark, &R::PointColour, &R::PolylineStart, &R::DimensionStart, &R::GroupEnd, &R::NextPointNo,
+    &R::Entity<kCircle>, &R::Entity<kArc>, &R::Text, &R::Entity<kPoint>, &R::Entity<kMark>, &R::Entity<kBlock>,
+    &R::Entity<kSolid2>, &R::Solid3, &R::Solid4, &R::Entity<kSolidC>, &R::Entity<kSolidE>, &R::Entity<kSolidO>,
+    &R::Entity<kSolidG>, &R::Line, &R::EntityMark, &R::PointColour, &R::PolylineStart, &R::DimensionStart,
+    &R::GroupEnd, &R::NextPointNo,
 };
-
-// The rows that have those handlers, as bits like the candidates.
-constexpr uint64_t MakeEntityOnlyRows()
-{
-    uint64_t rows = 0;
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        for (THandler h : kEntityOnlyHandlers) {
-            if (kRows[i].handler == h)
-                rows |= uint64_t{1} << i;
-        }
-    }
-    return rows;
-}
-constexpr uint64_t kEntityOnlyRows = MakeEntityOnlyRows();
+constexpr jwwgaibu::TRowSet kEntityOnlyRows = jwwgaibu::RowsWithHandlers(kRows, kEntityOnlyHandlers);
 // Rows 22 to 26 and 28 to 42.
 static_assert(kEntityOnlyRows == (uint64_t{1} << 42) - (uint64_t{1} << 27) + (uint64_t{1} << 26) - (uint64_t{1} << 21));
+// Only row 1 needs an equals sign.
+static_assert(kIndex.equalsRows == 1);
+// Rows 19 "cn$", 22 the marks, 26 "#".
+static_assert(kIndex.second[18] == u'n' && kIndex.second[21] == u'\0' && kIndex.second[25] == u'\0');
 
-// The rows each of whose keys holds an equals sign: no t0 without one
-// passes them.
-constexpr uint64_t MakeEqualsRows()
-{
-    uint64_t rows = 0;
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        bool all = kRows[i].test != None;
-        for (std::u16string_view keys = kRows[i].keys; all;) {
-            const size_t bar = keys.find(u'|');
-            all = keys.substr(0, bar).find(u'=') != std::u16string_view::npos;
-            if (bar == std::u16string_view::npos)
-                break;
-            keys.remove_prefix(bar + 1);
-        }
-        if (all)
-            rows |= uint64_t{1} << i;
-    }
-    return rows;
-}
-constexpr uint64_t kEqualsRows = MakeEqualsRows();
-static_assert(kEqualsRows == 1);
-
-// The second character of every key of a row whose keys all have the same
-// one, else 0: an "equal" or "prefix" row is ruled out by a t0 whose second
-// character differs.
-constexpr std::array<char16_t, std::size(kRows)> MakeSecondCharacters()
-{
-    std::array<char16_t, std::size(kRows)> second{};
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        if (kRows[i].test != Equal && kRows[i].test != Prefix)
-            continue;
-        bool first = true;
-        for (std::u16string_view keys = kRows[i].keys;;) {
-            const size_t bar = keys.find(u'|');
-            const std::u16string_view key = keys.substr(0, bar);
-            const char16_t c = key.size() >= 2 ? key[1] : u'\0';
-            second[i] = first || c == second[i] ? c : u'\0';
-            first = false;
-            if (bar == std::u16string_view::npos)
-                break;
-            keys.remove_prefix(bar + 1);
-        }
-    }
-    return second;
-}
-constexpr std::array<char16_t, std::size(kRows)> kSecondCharacters = MakeSecondCharacters();
-// Rows 19 "cn$", 22 "z1" to "z5", 26 "#".
-static_assert(kSecondCharacters[18] == u'n' && kSecondCharacters[21] == u'\0' && kSecondCharacters[25] == u'\0');
-
-bool Passes(TKeyTest test, std::u16string_view t0, std::u16string_view key)
-{
-    switch (test) {
-    case Equal: return t0 == key;
-    case Prefix: return t0.starts_with(key);
-    case Contains:
-        for (size_t i = 0; i + key.size() <= t0.size(); ++i) {
-            if (t0[i] == key[0] && t0.substr(i, key.size()) == key)
-                return true;
-        }
-        return false;
-    case None: return true;
-    }
-    return false;
-}
-
-// Index of the first of the row's key alternatives that t0 passes, or -1.
-int32_t MatchKey(const TRow& row, std::u16string_view t0)
-{
-    if ((row.test == Equal || row.test == Prefix) && (t0.empty() || t0[0] != row.keys[0]))
-        return -1;
-    std::u16string_view keys = row.keys;
-    for (int32_t alt = 0;; ++alt) {
-        const size_t bar = keys.find(u'|');
-        if (Passes(row.test, t0, keys.substr(0, bar)))
-            return alt;
-        if (bar == std::u16string_view::npos)
-            return -1;
-        keys.remove_prefix(bar + 1);
-    }
-}
-
-// True when head, the beginning of a record (whole: all of it), shows a t0
-// that only the rows of kEntityOnlyRows take, whatever the record's count: a
-// read without entities need not split it. False whenever head cannot tell
-// (see FirstToken). Such a t0 holds no equals sign, so the rows that need
-// one are passed over.
+// True when head shows a record that only the rows of kEntityOnlyRows take:
+// a read without entities need not split it.
 bool OnlyEntityRowsTake(std::string_view head, bool whole)
 {
-    const std::string_view first = TTokenizer::FirstToken(head, whole);
-    if (first.empty())
+    return jwwgaibu::OnlyRowsTake(kRows, kIndex, kEntityOnlyRows, head, whole);
+}
+
+// A text command as a tool writes it: the record ends at its only double
+// quote, and the text stands on the next line.
+bool IsTextCommandHead(std::u16string_view line)
+{
+    if (line.size() <= 3 || line.back() != u'"' || line.find(u'"') != line.size() - 1)
         return false;
-    // Most records are gone here: no row but the entities' begins with
-    // their first character.
-    uint64_t rows = kCandidates.byFirst[static_cast<unsigned char>(first[0])] & ~(kEntityOnlyRows | kEqualsRows);
-    if (rows == 0)
-        return true;
-    std::array<char16_t, jwwgaibu::kLineHeadUnits> units{};
-    std::copy(first.begin(), first.end(), units.begin());
-    const std::u16string_view t0(units.data(), first.size());
-    for (; rows != 0; rows &= rows - 1) {
-        const int r = std::countr_zero(rows);
-        const char16_t second = kSecondCharacters[static_cast<size_t>(r)];
-        if (second != 0 && (t0.size() < 2 || t0[1] != second))
-            continue;
-        if (MatchKey(kRows[r], t0) >= 0)
-            return false;
+    for (size_t i = 0; i < keys::Alternatives(kText.keys); ++i) {
+        const std::u16string_view key = keys::Alternative(kText.keys, i);
+        if (line.size() > key.size() + 1 && line.starts_with(key) && line[key.size()] == u' ')
+            return true;
     }
-    return true;
+    return false;
 }
 
 // The first record of a kind also gives the host's current value: true once,
@@ -423,18 +279,6 @@ void Store(std::vector<T>& table, int64_t i, T value)
         table[static_cast<size_t>(i)] = std::move(value);
 }
 
-struct TSuffix {
-    std::u16string_view text;
-    int32_t sta;
-};
-
-// Suffixes of an indicated point's number; a later one found overrides an
-// earlier one.
-constexpr TSuffix kPointSuffixes[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
-
-// Suffixes of the point number of an "hhp" record.
-constexpr std::u16string_view kNextPointSuffixes[] = {u"ln", u"ci", u"ch"};
-
 } // namespace
 
 void TJwwReader::Record(std::u16string_view line)
@@ -444,37 +288,23 @@ void TJwwReader::Record(std::u16string_view line)
     const int32_t n = t_.Count();
     if (n == 0)
         return;
-    const std::u16string_view t0 = t_.View(0);
-    uint64_t rows = !t0.empty() && t0[0] < kCandidates.byFirst.size() ? kCandidates.byFirst[t0[0]]
-                                                                       : kCandidates.anyFirst;
-    for (; rows != 0; rows &= rows - 1) {
-        const int i = std::countr_zero(rows);
-        const TRow& row = kRows[i];
-        if (n < row.minCount || n > row.maxCount)
-            continue;
-        if (const char16_t second = kSecondCharacters[static_cast<size_t>(i)];
-            second != 0 && (t0.size() < 2 || t0[1] != second))
-            continue;
-        const int32_t alt = MatchKey(row, t0);
-        if (alt >= 0) {
-            if (entities_ || (kEntityOnlyRows >> i & 1) == 0)
-                (this->*row.handler)(alt);
-            return;
-        }
-    }
+    int32_t alt = -1;
+    const int i = jwwgaibu::FindRow(kRows, kIndex, t_.View(0), n, alt);
+    if (i >= 0 && (entities_ || (kEntityOnlyRows >> i & 1) == 0))
+        (this->*kRows[i].handler)(alt);
 }
 
-int32_t TJwwReader::KeyDigit() const
+int32_t TJwwReader::KeyDigit(size_t n) const
 {
     std::u16string digit(1, u'$');
-    digit += CharAt(t_[0], 2);
+    digit += CharAt(t_[0], static_cast<int32_t>(n));
     const int32_t b = ToInt(digit);
     return jwwgaibu::IsLayerNumber(b) ? b : 0;
 }
 
-std::u16string TJwwReader::Name() const
+std::u16string TJwwReader::Name(size_t n) const
 {
-    std::u16string name = KeyRest(3);
+    std::u16string name = KeyRest(n);
     for (int32_t i = 1; i < t_.Count(); ++i) {
         name += u' ';
         name += t_[i];
@@ -494,12 +324,24 @@ void TJwwReader::MakeRoomAhead(std::vector<T>& list, int32_t count) const
     list.reserve(static_cast<size_t>(std::min(most, judged)));
 }
 
-template <typename T>
-T& TJwwReader::AddEntity(int32_t kind, std::vector<T>& list, int32_t& count, T rec)
+template <const auto& K>
+RecordOf<K> TJwwReader::FieldsOf() const
 {
+    RecordOf<K> rec{};
+    int32_t i = K.FirstField();
+    jwwgaibu::ForEachField<K>(rec, [&](const auto&, auto& v) { Take(i++, v); });
+    return rec;
+}
+
+template <const auto& K>
+RecordOf<K>& TJwwReader::Add(RecordOf<K> rec)
+{
+    using List = TJwwListOfKind<K.code>;
+    std::vector<RecordOf<K>>& list = d_.*List::list;
+    int32_t& count = d_.*List::count;
     MakeRoomAhead(d_.EntNo, d_.EntN);
     MakeRoomAhead(list, count);
-    return d_.AppendStamped(kind, list, count, std::move(rec));
+    return d_.AppendStamped(K.code, list, count, std::move(rec));
 }
 
 void TJwwReader::EndEntity()
@@ -515,7 +357,7 @@ void TJwwReader::EndEntity()
 void TJwwReader::FileName(int32_t)
 {
     // The equals sign stopped the splitting: t0 holds the rest of the line.
-    d_.ZumenFile = KeyRest(5);
+    d_.ZumenFile = KeyRest(keys::kFileName.size());
 }
 
 void TJwwReader::AxisAngle(int32_t)
@@ -584,19 +426,19 @@ void TJwwReader::ColourValues(int32_t)
 
 void TJwwReader::GroupName(int32_t)
 {
-    Store(d_.LGrpName, d_.w_LGrp, Name());
+    Store(d_.LGrpName, d_.w_LGrp, Name(keys::kGroupName.size()));
 }
 
 void TJwwReader::LayerName(int32_t)
 {
-    Store(d_.LayName, int64_t{d_.w_LGrp} * 16 + d_.w_Lay, Name());
+    Store(d_.LayName, int64_t{d_.w_LGrp} * 16 + d_.w_Lay, Name(keys::kLayerName.size()));
 }
 
 // ---- Attribute records -----------------------------------------------------
 
 void TJwwReader::Group(int32_t)
 {
-    const int32_t b = KeyDigit();
+    const int32_t b = KeyDigit(keys::kGroup.size());
     if (First(d_.w_FlgLGrp))
         d_.CurLGrp = b;
     d_.w_LGrp = b;
@@ -607,7 +449,7 @@ void TJwwReader::Group(int32_t)
 
 void TJwwReader::Layer(int32_t)
 {
-    const int32_t b = KeyDigit();
+    const int32_t b = KeyDigit(keys::kLayer.size());
     if (First(d_.w_FlgLay))
         d_.CurLay = b;
     d_.w_Lay = b;
@@ -618,19 +460,19 @@ void TJwwReader::Layer(int32_t)
 
 void TJwwReader::Colour(int32_t)
 {
-    const int32_t b = ToInt(KeyRest(2));
+    const int32_t b = ToInt(KeyRest(keys::kColour.size()));
     if (First(d_.w_FlgCol))
         d_.CurCol = b;
     d_.w_Col = b;
     // Colour 10 carries the solid colour value.
-    if (b == 10 && t_.Count() >= 2)
+    if (b == keys::kSolidColour && t_.Count() >= 2)
         d_.w_SlCol = Int(1);
     d_.w_CrvFl = false;
 }
 
 void TJwwReader::LineType(int32_t)
 {
-    const int32_t b = ToInt(KeyRest(2));
+    const int32_t b = ToInt(KeyRest(keys::kLineType.size()));
     if (First(d_.w_FlgLtp))
         d_.CurLtp = b;
     d_.w_Ltp = b;
@@ -639,7 +481,7 @@ void TJwwReader::LineType(int32_t)
 
 void TJwwReader::LineWidth(int32_t)
 {
-    const int32_t b = ToInt(KeyRest(2));
+    const int32_t b = ToInt(KeyRest(keys::kLineWidth.size()));
     if (First(d_.w_FlgWid))
         d_.CurWid = b;
     d_.w_Wid = b;
@@ -649,7 +491,7 @@ void TJwwReader::LineWidth(int32_t)
 
 void TJwwReader::Font(int32_t)
 {
-    std::u16string f = KeyRest(3);
+    std::u16string f = KeyRest(keys::kFont.size());
     if (d_.CurFont.empty())
         d_.CurFont = f;
     d_.w_Font = std::move(f);
@@ -658,7 +500,7 @@ void TJwwReader::Font(int32_t)
 
 void TJwwReader::TextKind(int32_t)
 {
-    const int32_t b = ToInt(KeyRest(2));
+    const int32_t b = ToInt(KeyRest(keys::kTextKind.size()));
     // Kind 0 gives its own width, height, spacing and colour.
     const bool sized = b == 0 && t_.Count() >= 5;
     if (First(d_.w_FlgMjs)) {
@@ -683,7 +525,7 @@ void TJwwReader::TextKind(int32_t)
 void TJwwReader::TextCode(int32_t)
 {
     // One character only: "cc12" is code 1.
-    const int32_t b = ToInt(CharAt(t_[0], 2));
+    const int32_t b = ToInt(CharAt(t_[0], static_cast<int32_t>(keys::kTextCode.size())));
     d_.w_Mbs = jwwgaibu::ValidTextCode(b);
     d_.w_CrvFl = false;
 }
@@ -695,7 +537,7 @@ void TJwwReader::EntityMark(int32_t alt)
 
 void TJwwReader::PointColour(int32_t)
 {
-    d_.w_PtCol = ToInt(KeyRest(2));
+    d_.w_PtCol = ToInt(KeyRest(keys::kPointColour.size()));
     d_.w_CrvFl = false;
 }
 
@@ -726,13 +568,15 @@ void TJwwReader::IndicatedPoint(int32_t)
 {
     // "hp", the number, an optional suffix: hp3, hp3-, hp12ci.
     const std::u16string& t0 = t_[0];
-    std::u16string number = KeyRest(2);
+    const auto key = static_cast<int32_t>(keys::kIndicatedPoint.size());
+    std::u16string number = KeyRest(keys::kIndicatedPoint.size());
     int32_t sta = 0;
-    for (const TSuffix& s : kPointSuffixes) {
-        const size_t r = t0.find(s.text);
+    // A later suffix found overrides an earlier one.
+    for (size_t i = 0; i < keys::Alternatives(keys::kPointSuffixes); ++i) {
+        const size_t r = t0.find(keys::Alternative(keys::kPointSuffixes, i));
         if (r != std::u16string::npos) {
-            number = SubStr(t0, 2, static_cast<int32_t>(r) - 2);
-            sta = s.sta;
+            number = SubStr(t0, key, static_cast<int32_t>(r) - key);
+            sta = static_cast<int32_t>(i) + 1;
         }
     }
     const int32_t n = ToInt(number);
@@ -746,34 +590,38 @@ void TJwwReader::NextPointNo(int32_t)
 {
     // "hhp", the number, an optional suffix; "-" is no suffix here.
     const std::u16string& t0 = t_[0];
+    const size_t key = keys::kNextPointNo.size();
     auto f = static_cast<int32_t>(t0.size());
-    for (std::u16string_view s : kNextPointSuffixes) {
-        const size_t r = t0.find(s);
-        if (r != std::u16string::npos && r >= 3)
-            f = static_cast<int32_t>(r) - 3;
+    for (size_t i = 1; i < keys::Alternatives(keys::kPointSuffixes); ++i) {
+        const size_t r = t0.find(keys::Alternative(keys::kPointSuffixes, i));
+        if (r != std::u16string::npos && r >= key)
+            f = static_cast<int32_t>(r - key);
     }
-    d_.w_IPNo = ToInt(SubStr(t0, 3, f));
+    d_.w_IPNo = ToInt(SubStr(t0, static_cast<int32_t>(key), f));
 }
 
 // ---- Entity records --------------------------------------------------------
 
-void TJwwReader::Circle(int32_t)
+template <const auto& K>
+void TJwwReader::Entity(int32_t)
 {
-    AddEntity(kJwwCircle, d_.EntCirc, d_.EntCircN, {{}, Float(1), Float(2), Float(3)});
-    EndEntity();
-}
-
-void TJwwReader::Arc(int32_t)
-{
-    AddEntity(kJwwArc, d_.EntArc, d_.EntArcN,
-              {{}, Float(1), Float(2), Float(3), Float(4), Float(5), Float(6), Float(7)});
+    RecordOf<K> rec = FieldsOf<K>();
+    // Solids take the solid colour value; points and marks the point colour.
+    if constexpr (K.attributes == jwwgaibu::TAttributes::Solid || K.attributes == jwwgaibu::TAttributes::SolidWidth)
+        rec.Color = d_.w_SlCol;
+    RecordOf<K>& stored = Add<K>(std::move(rec));
+    if constexpr (K.attributes == jwwgaibu::TAttributes::Point)
+        stored.att.Col = d_.w_PtCol;
     EndEntity();
 }
 
 TJwwEntText TJwwReader::TextRecord(int32_t no) const
 {
     // Code, kind, sizes and colour come from StyleText, once stored.
-    return {{}, no, 0, 0, 0.0, 0.0, 0.0, Float(1), Float(2), Float(3), Float(4), d_.w_Font, std::u16string(t_.View(5))};
+    TJwwEntText t = FieldsOf<kText>();
+    t.no = no;
+    t.fo = d_.w_Font;
+    return t;
 }
 
 void TJwwReader::StampText(TJwwEntText& t)
@@ -784,62 +632,36 @@ void TJwwReader::StampText(TJwwEntText& t)
 
 void TJwwReader::Text(int32_t alt)
 {
-    if (d_.w_DimFl && alt == jwwgaibu::kDimensionText) {
+    if (d_.w_DimFl && alt == jwwgaibu::kDim.textNo) {
         // The text of a dimension: the line read after "msg" becomes its line.
         TJwwEntLine line = d_.EntSunLine;
         line.CrvNo = 0;
-        StampText(AddEntity(kJwwDim, d_.EntDim, d_.EntDimN, {{}, line, TextRecord(jwwgaibu::kDimensionText)}).txt);
+        StampText(Add<jwwgaibu::kDim>({{}, line, TextRecord(jwwgaibu::kDim.textNo)}).txt);
     } else {
-        StampText(AddEntity(kJwwText, d_.EntText, d_.EntTextN, TextRecord(alt)));
+        StampText(Add<kText>(TextRecord(alt)));
     }
-    EndEntity();
-}
-
-void TJwwReader::Point(int32_t)
-{
-    // Points and marks take the point colour.
-    AddEntity(kJwwPoint, d_.EntPnt, d_.EntPntN, {{}, Float(1), Float(2)}).att.Col = d_.w_PtCol;
-    EndEntity();
-}
-
-void TJwwReader::Mark(int32_t)
-{
-    auto& e = AddEntity(kJwwMark, d_.EntMark, d_.EntMarkN, {{}, Float(1), Float(2), Float(3), Float(4), Int(5)});
-    e.att.Col = d_.w_PtCol;
-    EndEntity();
-}
-
-void TJwwReader::Block(int32_t)
-{
-    AddEntity(kJwwBlock, d_.EntBlk, d_.EntBlkN, {{}, Float(1), Float(2), std::u16string(t_.View(3))});
     EndEntity();
 }
 
 void TJwwReader::AddSolid2(TPoint p1, TPoint p2)
 {
-    AddEntity(kJwwSolid2, d_.EntSld2, d_.EntSld2N, {{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y});
+    Add<kSolid2>({{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y});
 }
 
 void TJwwReader::AddSolid3(TPoint p1, TPoint p2, TPoint p3)
 {
-    AddEntity(kJwwSolid3, d_.EntSld3, d_.EntSld3N, {{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y});
+    Add<kSolid3>({{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y});
 }
 
 void TJwwReader::AddSolid4(TPoint p1, TPoint p2, TPoint p3, TPoint p4)
 {
-    AddEntity(kJwwSolid4, d_.EntSld4, d_.EntSld4N, {{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y});
-}
-
-void TJwwReader::Solid2(int32_t)
-{
-    // Stored as written, even when its corners coincide.
-    AddSolid2(Pt(1), Pt(3));
-    EndEntity();
+    Add<kSolid4>({{}, d_.w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y});
 }
 
 void TJwwReader::Solid3(int32_t)
 {
-    const TPoint p1 = Pt(1), p2 = Pt(3), p3 = Pt(5);
+    const TJwwEntSld3 r = FieldsOf<kSolid3>();
+    const TPoint p1{r.x1, r.y1}, p2{r.x2, r.y2}, p3{r.x3, r.y3};
     if (Same(p1, p2))
         AddSolid2(p1, p3);
     else if (Same(p2, p3))
@@ -852,7 +674,8 @@ void TJwwReader::Solid3(int32_t)
 void TJwwReader::Solid4(int32_t)
 {
     // Coinciding corners reduce the solid; the first rule that holds wins.
-    const TPoint p1 = Pt(1), p2 = Pt(3), p3 = Pt(5), p4 = Pt(7);
+    const TJwwEntSld4 r = FieldsOf<kSolid4>();
+    const TPoint p1{r.x1, r.y1}, p2{r.x2, r.y2}, p3{r.x3, r.y3}, p4{r.x4, r.y4};
     if (Same(p1, p2) && Same(p1, p3))
         AddSolid2(p1, p4);
     else if (Same(p2, p3) && Same(p2, p4))
@@ -870,45 +693,16 @@ void TJwwReader::Solid4(int32_t)
     EndEntity();
 }
 
-template <typename T, typename Last>
-T TJwwReader::CircularSolid(Last last) const
-{
-    return {{}, d_.w_SlCol, Float(1), Float(2), Float(3), Float(4), Float(5), Float(6), Float(7), last};
-}
-
-void TJwwReader::SolidC(int32_t)
-{
-    AddEntity(kJwwSolidC, d_.EntSldC, d_.EntSldCN, CircularSolid<TJwwEntSldC>(Int(8)));
-    EndEntity();
-}
-
-void TJwwReader::SolidE(int32_t)
-{
-    AddEntity(kJwwSolidE, d_.EntSldE, d_.EntSldEN, CircularSolid<TJwwEntSldC>(Int(8)));
-    EndEntity();
-}
-
-void TJwwReader::SolidO(int32_t)
-{
-    AddEntity(kJwwSolidO, d_.EntSldO, d_.EntSldON, CircularSolid<TJwwEntSldD>(Float(8)));
-    EndEntity();
-}
-
-void TJwwReader::SolidG(int32_t)
-{
-    AddEntity(kJwwSolidG, d_.EntSldG, d_.EntSldGN, CircularSolid<TJwwEntSldD>(Float(8)));
-    EndEntity();
-}
-
 void TJwwReader::Line(int32_t)
 {
+    TJwwEntLine line = FieldsOf<kLine>();
     if (d_.w_DimFl) {
         // The line of a dimension waits for its text; it is no entity.
-        d_.EntSunLine = {{}, 0, Float(0), Float(1), Float(2), Float(3)};
+        d_.EntSunLine = line;
         d_.MakeEntAttr(d_.EntSunLine.att);
     } else {
-        AddEntity(kJwwLine, d_.EntLine, d_.EntLineN,
-                  {{}, d_.w_CrvFl ? d_.w_CrvNo : 0, Float(0), Float(1), Float(2), Float(3)});
+        line.CrvNo = d_.w_CrvFl ? d_.w_CrvNo : 0;
+        Add<kLine>(std::move(line));
     }
     // A polyline or dimension in progress goes on.
     d_.w_Attr = 0;

@@ -11,19 +11,23 @@
 #include <vector>
 
 #include "exchange/CommandLine.h"
+#include "exchange/EntityKinds.h"
 #include "JwwEntities.h"
 #include "exchange/FormatRules.h"
 #include "exchange/ListGrowth.h"
+#include "exchange/RecordKeys.h"
 #include "MyFunc.h"
 
 using jwwgaibu::IsLayerNumber;
+using jwwgaibu::SendShape;
+using jwwgaibu::kLine, jwwgaibu::kCircle, jwwgaibu::kArc, jwwgaibu::kPoint, jwwgaibu::kMark, jwwgaibu::kSolid2,
+    jwwgaibu::kSolid3, jwwgaibu::kSolidC, jwwgaibu::kSolidE, jwwgaibu::kSolidO, jwwgaibu::kSolidG;
 
 namespace {
 
 // Override value that keeps the stored attribute (a3 .. a7).
 constexpr int32_t kKeep = -1;
-// Colour number that stands for the solid colour value.
-constexpr int32_t kSolidColour = 10;
+using jwwgaibu::keys::kSolidColour;
 // The walk asks for the Escape key at every position that is a multiple of this.
 constexpr int32_t kEscPollEvery = 100;
 // Beyond the last position: tells S_EntLineP that no line of the block follows.
@@ -155,8 +159,8 @@ bool EscPoll(int32_t p)
 
 // ---- The dispatch by kind ----------------------------------------------------
 
-// The re-emitter of each kind, chosen by the visitor from the record's kind;
-// blocks are not re-emitted.
+// The re-emitter of each kind, chosen by the visitor from the record's kind,
+// with the overrides that kind takes.
 struct TJGdata::TReemitter {
     TJGdata& d;
     const TOverrides& o;
@@ -171,7 +175,12 @@ struct TJGdata::TReemitter {
     {
         d.S_EntDim(r, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
     }
-    void operator()(TJwwKindTag<kJwwBlock>, const TJwwEntBlk&) {}
+    // What only the host writes is not sent back.
+    template <TJwwKind K, typename Rec>
+        requires(jwwgaibu::kKind<K>.writeBack == jwwgaibu::TWriteBack::HostOnly)
+    void operator()(TJwwKindTag<K>, const Rec&)
+    {
+    }
     void operator()(TJwwKindTag<kJwwSolid2>, const TJwwEntSld2& r) { d.S_EntSld2(r, o.a1, o.a2, o.a3, o.a8, o.a5); }
     void operator()(TJwwKindTag<kJwwSolid3>, const TJwwEntSld3& r) { d.S_EntSld3(r, o.a1, o.a2, o.a3, o.a8); }
     void operator()(TJwwKindTag<kJwwSolid4>, const TJwwEntSld4& r) { d.S_EntSld4(r, o.a1, o.a2, o.a3, o.a8); }
@@ -191,7 +200,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
 {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun)
-        jwwgaibu::SendLine(*this, u"bz");
+        jwwgaibu::SendLine(*this, jwwgaibu::keys::kZusun);
     const int32_t n = EntryCount(*this);
     ReserveCommands(*this, n);
     for (int32_t p = 0; p < n; ++p) {
@@ -213,7 +222,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
 {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun)
-        jwwgaibu::SendLine(*this, u"bz");
+        jwwgaibu::SendLine(*this, jwwgaibu::keys::kZusun);
     int32_t crv = 0;
     int32_t highest = 0;
     bool aborted = false;
@@ -275,7 +284,7 @@ void TJGdata::S_EntLine(const TJwwEntLine& rec, int32_t a1, int32_t a2, int32_t 
 {
     SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
     S_Attr(rec.att.Attr);
-    S_Line(rec.x1, rec.y1, rec.x2, rec.y2);
+    SendShape<kLine>(*this, rec);
 }
 
 // One line of a block: "pl" before the first line of its curve, "#" after the
@@ -292,7 +301,7 @@ bool TJGdata::S_EntLineP(int32_t i, int32_t pos, int32_t& crv,
         crv = rec->CrvNo;
     }
     S_Attr(rec->att.Attr);
-    S_Line(rec->x1, rec->y1, rec->x2, rec->y2);
+    SendShape<kLine>(*this, *rec);
     const bool cont = crv > 0 && CurveAt(*this, int64_t{pos} + 1) == crv;
     if (!cont) {
         if (crv > 0)
@@ -306,14 +315,14 @@ void TJGdata::S_EntCircle(const TJwwEntCircle& rec, int32_t a1, int32_t a2, int3
 {
     SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
     S_Attr(rec.att.Attr);
-    S_Circle(rec.cx, rec.cy, rec.cr);
+    SendShape<kCircle>(*this, rec);
 }
 
 void TJGdata::S_EntArc(const TJwwEntArc& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
     SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
     S_Attr(rec.att.Attr);
-    S_Arc(rec.cx, rec.cy, rec.cr, rec.sa, rec.ea, rec.he, rec.ka);
+    SendShape<kArc>(*this, rec);
 }
 
 void TJGdata::S_EntText(const TJwwEntText& rec, int32_t a1, int32_t a2, int32_t a6, int32_t a7)
@@ -327,13 +336,13 @@ void TJGdata::S_EntText(const TJwwEntText& rec, int32_t a1, int32_t a2, int32_t 
 void TJGdata::S_EntPnt(const TJwwEntPnt& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
     SendPointAttr(*this, rec.att, a1, a2, a3, a5);
-    S_Ten(rec.px, rec.py);
+    SendShape<kPoint>(*this, rec);
 }
 
 void TJGdata::S_EntMark(const TJwwEntMark& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
     SendPointAttr(*this, rec.att, a1, a2, a3, a5);
-    S_Mark(rec.px, rec.py, rec.bai, rec.ang, rec.cod);
+    SendShape<kMark>(*this, rec);
 }
 
 void TJGdata::S_EntDim(const TJwwEntDim& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
@@ -351,13 +360,13 @@ void TJGdata::S_EntDim(const TJwwEntDim& rec, int32_t a1, int32_t a2, int32_t a3
 void TJGdata::S_EntSld2(const TJwwEntSld2& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, a5);
-    S_Solid2(r.x1, r.y1, r.x2, r.y2);
+    SendShape<kSolid2>(*this, r);
 }
 
 void TJGdata::S_EntSld3(const TJwwEntSld3& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
+    SendShape<kSolid3>(*this, r);
 }
 
 void TJGdata::S_EntSld4(const TJwwEntSld4& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
@@ -369,23 +378,23 @@ void TJGdata::S_EntSld4(const TJwwEntSld4& r, int32_t a1, int32_t a2, int32_t a3
 void TJGdata::S_EntSldC(const TJwwEntSldC& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
+    SendShape<kSolidC>(*this, r);
 }
 
 void TJGdata::S_EntSldE(const TJwwEntSldC& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, a5);
-    S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
+    SendShape<kSolidE>(*this, r);
 }
 
 void TJGdata::S_EntSldO(const TJwwEntSldD& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+    SendShape<kSolidO>(*this, r);
 }
 
 void TJGdata::S_EntSldG(const TJwwEntSldD& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+    SendShape<kSolidG>(*this, r);
 }

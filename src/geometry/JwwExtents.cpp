@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exchange/EntityKinds.h"
+
 void TJwwBox::Add(double x, double y)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
@@ -110,37 +112,32 @@ struct TExtentOf {
     const TJGdata& jg;
     TJwwBox& b;
 
-    void operator()(TJwwKind, const TJwwEntLine& r) { AddPoints(b, {{r.x1, r.y1}, {r.x2, r.y2}}); }
-    void operator()(TJwwKind, const TJwwEntCircle& r)
+    // The kinds that are their points: the box of the points of the record,
+    // by its row.
+    template <TJwwKind K, typename Rec>
+    void operator()(TJwwKindTag<K>, const Rec& r)
+    {
+        jwwgaibu::ForEachPoint<jwwgaibu::kKind<K>>(r, [this](double x, double y) { b.Add(x, y); });
+    }
+    void operator()(TJwwKindTag<kJwwCircle>, const TJwwEntCircle& r)
     {
         const double a = std::fabs(r.cr);
         AddPoints(b, {{r.cx - a, r.cy - a}, {r.cx + a, r.cy + a}});
     }
-    void operator()(TJwwKind, const TJwwEntArc& r)
+    void operator()(TJwwKindTag<kJwwArc>, const TJwwEntArc& r)
     {
         AddArc(b, {r.cx, r.cy, r.cr, r.he, r.ka}, r.sa, JwwSweepDeg(r.sa, r.ea));
     }
-    void operator()(TJwwKind, const TJwwEntText& r) { Text(r); }
-    void operator()(TJwwKind, const TJwwEntPnt& r) { b.Add(r.px, r.py); }
-    void operator()(TJwwKind, const TJwwEntMark& r) { b.Add(r.px, r.py); }
-    void operator()(TJwwKind, const TJwwEntDim& r)
+    void operator()(TJwwKindTag<kJwwText>, const TJwwEntText& r) { Text(r); }
+    void operator()(TJwwKindTag<kJwwDim>, const TJwwEntDim& r)
     {
-        AddPoints(b, {{r.lin.x1, r.lin.y1}, {r.lin.x2, r.lin.y2}});
+        (*this)(TJwwKindTag<kJwwLine>{}, r.lin);
         Text(r.txt);
-    }
-    void operator()(TJwwKind, const TJwwEntBlk& r) { b.Add(r.px, r.py); }
-    void operator()(TJwwKind, const TJwwEntSld2& r) { AddPoints(b, {{r.x1, r.y1}, {r.x2, r.y2}}); }
-    void operator()(TJwwKind, const TJwwEntSld3& r)
-    {
-        AddPoints(b, {{r.x1, r.y1}, {r.x2, r.y2}, {r.x3, r.y3}});
-    }
-    void operator()(TJwwKind, const TJwwEntSld4& r)
-    {
-        AddPoints(b, {{r.x1, r.y1}, {r.x2, r.y2}, {r.x3, r.y3}, {r.x4, r.y4}});
     }
     // "sc": code 100 the whole ellipse, -1 the segment cut off by the chord,
     // any other a sector (with its centre); "se": 100 whole, else a segment.
-    void operator()(TJwwKind k, const TJwwEntSldC& r)
+    template <TJwwKind K>
+    void operator()(TJwwKindTag<K>, const TJwwEntSldC& r)
     {
         const TJwwEllipse e{r.cx, r.cy, r.cr, r.he, r.ka};
         if (RoundWhole(r.fl == 100, r.da)) {
@@ -148,11 +145,12 @@ struct TExtentOf {
             return;
         }
         AddArc(b, e, r.sa, r.da);
-        if (k == kJwwSolidC && r.fl != -1)
+        if (K == kJwwSolidC && r.fl != -1)
             b.Add(r.cx, r.cy);
     }
     // "so", "sg": the ring between the inner and the outer ellipse.
-    void operator()(TJwwKind, const TJwwEntSldD& r)
+    template <TJwwKind K>
+    void operator()(TJwwKindTag<K>, const TJwwEntSldD& r)
     {
         const TJwwEllipse outer{r.cx, r.cy, r.cr, r.he, r.ka};
         if (RoundWhole(false, r.da)) {

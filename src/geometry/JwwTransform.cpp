@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "exchange/EntityKinds.h"
 #include "exchange/ListGrowth.h"
 
 namespace {
@@ -143,8 +144,10 @@ TEllipseImage EllipseImage(const TJwwTransform& t, double r, double flat, double
             u0 * (180.0 / std::numbers::pi), cross < 0.0};
 }
 
-// The transform of one record in place. A circle under a map that is no
-// similarity never comes here: the pass makes it an arc.
+// The transform of one record in place: the points of the record, by its
+// row, and then what else the kind holds (radii, angles, a text's run) by
+// its own rule. A circle under a map that is no similarity never comes here:
+// the pass makes it an arc.
 struct TTransformer {
     const TJGdata& jg;
     const TJwwTransform& t;
@@ -152,39 +155,27 @@ struct TTransformer {
 
     void MovedOnly() { fit = TJwwFit::MovedOnly; }
 
-    void operator()(TJwwEntLine& r)
+    template <const auto& K, typename Rec>
+    void MapPoints(Rec& r)
     {
-        Map(t, r.x1, r.y1);
-        Map(t, r.x2, r.y2);
+        jwwgaibu::ForEachPoint<K>(r, [this](double& x, double& y) { Map(t, x, y); });
     }
-    void operator()(TJwwEntPnt& r) { Map(t, r.px, r.py); }
-    void operator()(TJwwEntSld2& r)
+
+    // The kinds that are their points (lines, points, solids by corners).
+    template <TJwwKind K, typename Rec>
+    void operator()(TJwwKindTag<K>, Rec& r)
     {
-        Map(t, r.x1, r.y1);
-        Map(t, r.x2, r.y2);
-    }
-    void operator()(TJwwEntSld3& r)
-    {
-        Map(t, r.x1, r.y1);
-        Map(t, r.x2, r.y2);
-        Map(t, r.x3, r.y3);
-    }
-    void operator()(TJwwEntSld4& r)
-    {
-        Map(t, r.x1, r.y1);
-        Map(t, r.x2, r.y2);
-        Map(t, r.x3, r.y3);
-        Map(t, r.x4, r.y4);
+        MapPoints<jwwgaibu::kKind<K>>(r);
     }
     // Only in a similarity; otherwise the caller makes it an arc.
-    void operator()(TJwwEntCircle& r)
+    void operator()(TJwwKindTag<kJwwCircle>, TJwwEntCircle& r)
     {
-        Map(t, r.cx, r.cy);
+        MapPoints<jwwgaibu::kCircle>(r);
         r.cr *= t.Factor();
     }
-    void operator()(TJwwEntArc& r)
+    void operator()(TJwwKindTag<kJwwArc>, TJwwEntArc& r)
     {
-        Map(t, r.cx, r.cy);
+        MapPoints<jwwgaibu::kArc>(r);
         if (t.Similar()) {
             r.cr *= t.Factor();
             if (t.Mirrored()) {
@@ -206,10 +197,10 @@ struct TTransformer {
             r.ea -= im.shift;
         }
     }
-    template <typename Round>
+    template <TJwwKind K, typename Round>
     void RoundSolid(Round& r, double& inner)
     {
-        Map(t, r.cx, r.cy);
+        MapPoints<jwwgaibu::kKind<K>>(r);
         if (t.Similar()) {
             r.cr *= t.Factor();
             inner *= t.Factor();
@@ -231,23 +222,27 @@ struct TTransformer {
         r.ka = im.tilt;
         r.sa = im.reversed ? im.shift - r.sa - r.da : r.sa - im.shift;
     }
-    void operator()(TJwwEntSldC& r)
+    template <TJwwKind K>
+    void operator()(TJwwKindTag<K>, TJwwEntSldC& r)
     {
         double none = 0.0;
-        RoundSolid(r, none);
+        RoundSolid<K>(r, none);
     }
-    void operator()(TJwwEntSldD& r) { RoundSolid(r, r.ri); }
-
-    void operator()(TJwwEntText& r) { Text(r); }
-    void operator()(TJwwEntDim& r)
+    template <TJwwKind K>
+    void operator()(TJwwKindTag<K>, TJwwEntSldD& r)
     {
-        Map(t, r.lin.x1, r.lin.y1);
-        Map(t, r.lin.x2, r.lin.y2);
+        RoundSolid<K>(r, r.ri);
+    }
+
+    void operator()(TJwwKindTag<kJwwText>, TJwwEntText& r) { Text(r); }
+    void operator()(TJwwKindTag<kJwwDim>, TJwwEntDim& r)
+    {
+        MapPoints<jwwgaibu::kLine>(r.lin);
         Text(r.txt);
     }
-    void operator()(TJwwEntMark& r)
+    void operator()(TJwwKindTag<kJwwMark>, TJwwEntMark& r)
     {
-        Map(t, r.px, r.py);
+        MapPoints<jwwgaibu::kMark>(r);
         if (!t.Similar() || t.Factor() != 1.0 || t.Mirrored()) {
             // A mark's shape and size are the host's: they cannot be
             // scaled or mirrored. Its angle still follows its x axis.
@@ -258,9 +253,9 @@ struct TTransformer {
         }
         r.ang += t.Turn();
     }
-    void operator()(TJwwEntBlk& r)
+    void operator()(TJwwKindTag<kJwwBlock>, TJwwEntBlk& r)
     {
-        Map(t, r.px, r.py);
+        MapPoints<jwwgaibu::kBlock>(r);
         // The file holds no turn or scale of a block's contents.
         if (!IsMove(t))
             MovedOnly();
@@ -271,13 +266,13 @@ struct TTransformer {
         if (!t.Similar()) {
             // Characters cannot be stretched: the text keeps its size and
             // direction, its start goes where the transform takes it.
-            Map(t, r.x1, r.y1);
+            MapPoints<jwwgaibu::kText>(r);
             MovedOnly();
             return;
         }
         const double scale = JwwGroupScale(jg, r.att.LGrp);
         const auto box = JwwTextCorners(r, scale);
-        Map(t, r.x1, r.y1);
+        MapPoints<jwwgaibu::kText>(r);
         const TJwwPoint k = JwwCosSinDeg(t.Turn());
         if (!t.Mirrored()) {
             const double x2 = k.x * r.x2 - k.y * r.y2;
@@ -312,7 +307,7 @@ struct TTransformer {
 TJwwEntArc CircleImage(const TJGdata& jg, const TJwwTransform& t, const TJwwEntCircle& c)
 {
     TJwwEntArc a{c.att, c.cx, c.cy, c.cr, 0.0, 360.0, 1.0, 0.0};
-    TTransformer{jg, t}(a);
+    TTransformer{jg, t}(TJwwKindTag<kJwwArc>{}, a);
     return a;
 }
 
@@ -359,16 +354,16 @@ public:
         TTransformer tr{jg_, t_};
         bool named = false;
         bool again = false;
-        JwwVisitEntity(jg_, e, [&](TJwwKind k, auto& rec) {
+        JwwVisitEntity(jg_, e, [&](auto kind, auto& rec) {
             named = true;
-            std::vector<bool>& done = done_[static_cast<size_t>(TJwwKind{k})];
+            std::vector<bool>& done = done_[static_cast<size_t>(kind.kind)];
             if (!done.empty()) {
                 again = done[static_cast<size_t>(e.no)];
                 if (again)
                     return;
                 done[static_cast<size_t>(e.no)] = true;
             }
-            tr(rec);
+            tr(kind, rec);
         });
         if (!named)
             return TJwwFit::None;

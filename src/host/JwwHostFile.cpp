@@ -10,14 +10,17 @@
 #include <span>
 #include <string_view>
 
+#include "JwwEntities.h"
 #include "exchange/DefaultFont.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/FormatRules.h"
+#include "exchange/RecordKeys.h"
 #include "platform/TextFile.h"
 
 namespace {
 
-// The indicated point's suffix by its sta.
-constexpr std::array<std::u16string_view, 5> kPointSuffixes = {u"", u"-", u"ln", u"ci", u"ch"};
+namespace keys = jwwgaibu::keys;
+using jwwgaibu::kKind;
 
 std::u16string Real(double v)
 {
@@ -36,10 +39,9 @@ std::u16string Int(int32_t v)
     return std::u16string(buffer.data(), end);
 }
 
-// Corners the reader counts as one (its tolerance).
-bool SameCorner(double x1, double y1, double x2, double y2)
+std::u16string Key(std::u16string_view key)
 {
-    return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
+    return std::u16string(key);
 }
 
 std::u16string Hex(int32_t v)
@@ -58,6 +60,12 @@ public:
     void IndicatedPoints();
     void Entities();
 
+    // The records of one entity, as JwwVisitEntity passes it.
+    void operator()(TJwwKindTag<kJwwLine>, const TJwwEntLine& l);
+    void operator()(TJwwKindTag<kJwwDim>, const TJwwEntDim& m);
+    template <TJwwKind K, typename Rec>
+    void operator()(TJwwKindTag<K>, const Rec& r);
+
 private:
     void Line(std::u16string s) { lines_.push_back(std::move(s)); }
     // key followed by the values, one blank before each.
@@ -68,6 +76,11 @@ private:
         Line(std::move(key));
     }
     void Name(std::u16string_view key, const std::u16string& name);
+    // The record of kind K: key (its own unless given), each field after a
+    // blank (no blank before the first of a record without a key), a text
+    // field after a blank and a double quote.
+    template <const auto& K, typename Rec>
+    void Record(const Rec& r, std::u16string_view key = K.keys);
     // The four records of the text-kind table.
     void TextKinds(const std::array<TJwwMojisyu, 11>& kinds);
 
@@ -77,9 +90,7 @@ private:
     // The marks and the point number of the next entity.
     void Marks(const TJwwEntAttr& a);
     void TextStyle(const TJwwEntText& t);
-    void TextRecord(std::u16string_view key, const TJwwEntText& t);
     void SolidColour(const TJwwEntAttr& a, int32_t color);
-    void Entity(const TJwwEntNo& e);
 
     const TJGdata& d_;
     std::vector<std::u16string> lines_;
@@ -105,12 +116,34 @@ bool Same(const TJwwMojisyu& a, const TJwwMojisyu& b)
         && std::bit_cast<uint64_t>(a.md) == std::bit_cast<uint64_t>(b.md) && a.mc == b.mc;
 }
 
+template <const auto& K, typename Rec>
+void THostWriter::Record(const Rec& r, std::u16string_view key)
+{
+    std::u16string s(key);
+    jwwgaibu::ForEachField<K>(r, [&](const auto&, const auto& v) {
+        using V = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::u16string>) {
+            s += u" \"";
+            s += v;
+        } else {
+            if (!s.empty())
+                s += u' ';
+            if constexpr (std::is_same_v<V, double>)
+                s += Real(v);
+            else
+                s += Int(v);
+        }
+    });
+    Line(std::move(s));
+}
+
 void THostWriter::TextKinds(const std::array<TJwwMojisyu, 11>& kinds)
 {
     kinds_ = kinds;
-    const std::array<std::u16string_view, 4> keys = {u"hcw", u"hch", u"hcd", u"hcc"};
-    for (size_t row = 0; row < keys.size(); ++row) {
-        std::u16string s(keys[row]);
+    const std::array<std::u16string_view, 4> rows = {keys::kKindWidths, keys::kKindHeights, keys::kKindSpacings,
+                                                     keys::kKindColours};
+    for (size_t row = 0; row < rows.size(); ++row) {
+        std::u16string s(rows[row]);
         for (size_t k = 1; k <= 10; ++k) {
             const TJwwMojisyu& m = kinds[k];
             s += u' ';
@@ -123,28 +156,28 @@ void THostWriter::TextKinds(const std::array<TJwwMojisyu, 11>& kinds)
 void THostWriter::Header()
 {
     if (!d_.ZumenFile.empty())
-        Line(u"file=" + d_.ZumenFile);
-    Numbers(u"hk", {d_.Jikukaku});
-    std::u16string hs = u"hs";
+        Line(std::u16string(keys::kFileName) + d_.ZumenFile);
+    Numbers(std::u16string(keys::kAxisAngle), {d_.Jikukaku});
+    std::u16string hs(keys::kGroupScales);
     for (double v : d_.LGrpScale)
         hs += u' ' + Real(v);
     Line(std::move(hs));
-    Numbers(u"hzs", {d_.ZumenXsize, d_.ZumenYsize});
+    Numbers(std::u16string(keys::kSheetSize), {d_.ZumenXsize, d_.ZumenYsize});
     TextKinds(d_.Mojisyu);
-    Numbers(u"hn", {d_.AreaX1, d_.AreaY1, d_.AreaX2, d_.AreaY2});
+    Numbers(std::u16string(keys::kArea), {d_.AreaX1, d_.AreaY1, d_.AreaX2, d_.AreaY2});
     size_t last = 0;
     for (size_t k = 1; k < d_.RGB.size(); ++k)
         if (d_.RGB[k] != 0)
             last = k;
     if (last > 0) {
         // The record needs eight values at least.
-        std::u16string s = u"hrgb";
+        std::u16string s(keys::kColourValues);
         for (size_t k = 1; k <= std::max<size_t>(last, 8); ++k)
             s += u' ' + Int(d_.RGB[k]);
         Line(std::move(s));
     }
     if (d_.Zusun)
-        Line(u"bz");
+        Line(std::u16string(keys::kZusun));
 }
 
 void THostWriter::CurrentAttributes()
@@ -152,18 +185,18 @@ void THostWriter::CurrentAttributes()
     // The first record of each kind is the current one.
     const auto group = static_cast<size_t>(d_.CurLGrp & 15);
     const size_t layer = group * 16 + static_cast<size_t>(d_.CurLay & 15);
-    Line(u"lg" + Hex(d_.CurLGrp) + u' ' + Int(group < d_.LGrpStat.size() ? d_.LGrpStat[group] : 0));
-    Line(u"ly" + Hex(d_.CurLay) + u' ' + Int(layer < d_.LayStat.size() ? d_.LayStat[layer] : 0));
-    Line(u"lc" + Int(d_.CurCol));
-    Line(u"lt" + Int(d_.CurLtp));
+    Line(Key(keys::kGroup) + Hex(d_.CurLGrp) + u' ' + Int(group < d_.LGrpStat.size() ? d_.LGrpStat[group] : 0));
+    Line(Key(keys::kLayer) + Hex(d_.CurLay) + u' ' + Int(layer < d_.LayStat.size() ? d_.LayStat[layer] : 0));
+    Line(Key(keys::kColour) + Int(d_.CurCol));
+    Line(Key(keys::kLineType) + Int(d_.CurLtp));
     if (d_.WidF)
-        Line(u"lw" + Int(d_.CurWid));
+        Line(Key(keys::kLineWidth) + Int(d_.CurWid));
     if (d_.CurMjs == 0)
-        Numbers(u"cn0", {d_.CurMjsW, d_.CurMjsH, d_.CurMjsD, static_cast<double>(d_.CurMjsC)});
+        Numbers(Key(keys::kTextKind) + Int(0), {d_.CurMjsW, d_.CurMjsH, d_.CurMjsD, static_cast<double>(d_.CurMjsC)});
     else
-        Line(u"cn" + Int(d_.CurMjs));
+        Line(Key(keys::kTextKind) + Int(d_.CurMjs));
     if (!d_.CurFont.empty())
-        Line(u"cn\"$" + d_.CurFont);
+        Line(Key(keys::kFontWritten) + d_.CurFont);
 }
 
 void THostWriter::LayerTables()
@@ -179,18 +212,18 @@ void THostWriter::LayerTables()
         }
         if (!any)
             continue;
-        Line(u"lg" + Hex(g) + u' ' + Int(gstat));
+        Line(Key(keys::kGroup) + Hex(g) + u' ' + Int(gstat));
         if (gname)
-            Name(u"lgn", d_.LGrpName[gi]);
+            Name(keys::kGroupName, d_.LGrpName[gi]);
         for (int32_t l = 0; l < 16; ++l) {
             const size_t li = gi * 16 + static_cast<size_t>(l);
             const int32_t lstat = li < d_.LayStat.size() ? d_.LayStat[li] : 0;
             const bool lname = li < d_.LayName.size() && !d_.LayName[li].empty();
             if (lstat == 0 && !lname)
                 continue;
-            Line(u"ly" + Hex(l) + u' ' + Int(lstat));
+            Line(Key(keys::kLayer) + Hex(l) + u' ' + Int(lstat));
             if (lname)
-                Name(u"lyn", d_.LayName[li]);
+                Name(keys::kLayerName, d_.LayName[li]);
         }
     }
 }
@@ -203,9 +236,11 @@ void THostWriter::IndicatedPoints()
         const TJwwIndPoint& p = d_.IPoints[n];
         if (!p.flg)
             continue;
+        // sta 0 is no suffix, sta k the suffix alternative k - 1.
         const auto sta = static_cast<size_t>(p.sta >= 0 && p.sta <= 4 ? p.sta : 0);
-        last = u"hp" + Int(static_cast<int32_t>(n)) + std::u16string(kPointSuffixes[sta]) + u' ' + Real(p.x) + u' '
-             + Real(p.y);
+        const std::u16string_view suffix = sta == 0 ? u"" : keys::Alternative(keys::kPointSuffixes, sta - 1);
+        last = Key(keys::kIndicatedPoint) + Int(static_cast<int32_t>(n)) + std::u16string(suffix) + u' ' + Real(p.x)
+             + u' ' + Real(p.y);
         Line(last);
         ++written;
     }
@@ -216,22 +251,22 @@ void THostWriter::IndicatedPoints()
 
 void THostWriter::Attributes(const TJwwEntAttr& a, bool col)
 {
-    Line(u"lg" + Hex(a.LGrp));
-    Line(u"ly" + Hex(a.Lay));
+    Line(Key(keys::kGroup) + Hex(a.LGrp));
+    Line(Key(keys::kLayer) + Hex(a.Lay));
     if (col)
-        Line(u"lc" + Int(a.Col));
-    Line(u"lt" + Int(a.Ltp));
+        Line(Key(keys::kColour) + Int(a.Col));
+    Line(Key(keys::kLineType) + Int(a.Ltp));
     if (d_.WidF)
-        Line(u"lw" + Int(a.Wid));
+        Line(Key(keys::kLineWidth) + Int(a.Wid));
 }
 
 void THostWriter::Marks(const TJwwEntAttr& a)
 {
-    for (int32_t bit = 0; bit < 5; ++bit)
+    for (size_t bit = 0; bit < keys::Alternatives(keys::kMarks); ++bit)
         if ((a.Attr >> bit & 1) != 0)
-            Line(u"z" + Int(bit + 1));
+            Line(Key(keys::Alternative(keys::kMarks, bit)));
     if (a.IPNo != 0)
-        Line(u"hhp" + Int(a.IPNo));
+        Line(Key(keys::kNextPointNo) + Int(a.IPNo));
 }
 
 void THostWriter::TextStyle(const TJwwEntText& t)
@@ -246,183 +281,96 @@ void THostWriter::TextStyle(const TJwwEntText& t)
             TextKinds(kinds);
         }
     } else {
-        Numbers(u"cn0", {t.mw, t.mh, t.md, static_cast<double>(t.att.Col)});
+        Numbers(Key(keys::kTextKind) + Int(0), {t.mw, t.mh, t.md, static_cast<double>(t.att.Col)});
     }
     if (t.cn != 0)
-        Line(u"cn" + Int(t.cn));
-    Line(u"cc" + Int(t.cc));
+        Line(Key(keys::kTextKind) + Int(t.cn));
+    Line(Key(keys::kTextCode) + Int(t.cc));
     // Before the first font record the reader's font is its default; a
     // record naming it would make it the current font too.
     if (fontWritten_ || t.fo != jwwgaibu::kDefaultFont) {
-        Line(u"cn\"$" + t.fo);
+        Line(Key(keys::kFontWritten) + t.fo);
         fontWritten_ = true;
     }
 }
 
-void THostWriter::TextRecord(std::u16string_view key, const TJwwEntText& t)
-{
-    // The key comes with its blank.
-    Line(std::u16string(key) + Real(t.x1) + u' ' + Real(t.y1) + u' ' + Real(t.x2) + u' ' + Real(t.y2) + u" \""
-         + t.st);
-}
-
 void THostWriter::SolidColour(const TJwwEntAttr& a, int32_t color)
 {
-    // The value travels with colour 10; another colour after it keeps it.
-    Line(u"lc10 " + Int(color));
-    if (a.Col != 10)
-        Line(u"lc" + Int(a.Col));
+    // The value travels with the solid colour; another colour after it
+    // keeps it.
+    Line(Key(keys::kColour) + Int(keys::kSolidColour) + u' ' + Int(color));
+    if (a.Col != keys::kSolidColour)
+        Line(Key(keys::kColour) + Int(a.Col));
 }
 
-void THostWriter::Entity(const TJwwEntNo& e)
+void THostWriter::operator()(TJwwKindTag<kJwwLine>, const TJwwEntLine& l)
 {
-    const auto i = static_cast<size_t>(e.no);
-    const bool continues = e.yn == kJwwLine && openPolyline_ != 0 && d_.Lines()[i].CrvNo == openPolyline_;
+    const bool continues = openPolyline_ != 0 && l.CrvNo == openPolyline_;
+    if (!continues) {
+        Attributes(l.att, true);
+        if (l.CrvNo != 0) {
+            // Each "pl" numbers the next polyline.
+            do {
+                Line(Key(keys::kPolylineStart));
+            } while (++polylines_ < l.CrvNo);
+        }
+    }
+    openPolyline_ = l.CrvNo;
+    Marks(l.att);
+    Record<jwwgaibu::kLine>(l);
+}
+
+void THostWriter::operator()(TJwwKindTag<kJwwDim>, const TJwwEntDim& m)
+{
     openPolyline_ = 0;
-    switch (e.yn) {
-    case kJwwLine: {
-        const TJwwEntLine& l = d_.Lines()[i];
-        if (!continues) {
-            Attributes(l.att, true);
-            if (l.CrvNo != 0) {
-                // Each "pl" numbers the next polyline.
-                do {
-                    Line(u"pl");
-                } while (++polylines_ < l.CrvNo);
-            }
-        }
-        openPolyline_ = l.CrvNo;
-        Marks(l.att);
-        Line(Real(l.x1) + u' ' + Real(l.y1) + u' ' + Real(l.x2) + u' ' + Real(l.y2));
-        break;
+    Attributes(m.lin.att, true);
+    Line(Key(jwwgaibu::kDim.start));
+    Marks(m.lin.att);
+    Record<jwwgaibu::kLine>(m.lin);
+    // Attribute records leave the dimension open; its text closes it.
+    Attributes(m.att, true);
+    TextStyle(m.txt);
+    Marks(m.att);
+    Record<jwwgaibu::kText>(m.txt, jwwgaibu::TextKey(jwwgaibu::kDim.textNo));
+}
+
+template <TJwwKind K, typename Rec>
+void THostWriter::operator()(TJwwKindTag<K>, const Rec& r)
+{
+    using enum jwwgaibu::TAttributes;
+    constexpr const auto& kind = kKind<K>;
+    openPolyline_ = 0;
+    if constexpr (kind.attributes == Pen) {
+        Attributes(r.att, true);
+    } else if constexpr (kind.attributes == Point) {
+        Attributes(r.att, false);
+        Line(Key(keys::kPointColour) + Int(r.att.Col));
+    } else if constexpr (kind.attributes == TextStyle) {
+        Attributes(r.att, false);
+        this->TextStyle(r);
+    } else {
+        Attributes(r.att, false);
+        SolidColour(r.att, r.Color);
     }
-    case kJwwCircle: {
-        const TJwwEntCircle& c = d_.Circles()[i];
-        Attributes(c.att, true);
-        Marks(c.att);
-        Numbers(u"ci", {c.cx, c.cy, c.cr});
-        break;
-    }
-    case kJwwArc: {
-        const TJwwEntArc& a = d_.Arcs()[i];
-        Attributes(a.att, true);
-        Marks(a.att);
-        Numbers(u"ci", {a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka});
-        break;
-    }
-    case kJwwText: {
-        const TJwwEntText& t = d_.Texts()[i];
-        Attributes(t.att, false);
-        TextStyle(t);
-        Marks(t.att);
-        TextRecord(jwwgaibu::kTextKeys[static_cast<size_t>(jwwgaibu::ValidTextNo(t.no))], t);
-        break;
-    }
-    case kJwwPoint:
-    case kJwwMark: {
-        const TJwwEntAttr& a = e.yn == kJwwPoint ? d_.Points()[i].att : d_.Marks()[i].att;
-        Attributes(a, false);
-        Line(u"pn" + Int(a.Col));
-        Marks(a);
-        if (e.yn == kJwwPoint) {
-            Numbers(u"pt", {d_.Points()[i].px, d_.Points()[i].py});
-        } else {
-            const TJwwEntMark& m = d_.Marks()[i];
-            std::u16string s = u"pt";
-            for (double v : {m.px, m.py, m.bai, m.ang})
-                s += u' ' + Real(v);
-            Line(s + u' ' + Int(m.cod));
-        }
-        break;
-    }
-    case kJwwDim: {
-        const TJwwEntDim& m = d_.Dims()[i];
-        Attributes(m.lin.att, true);
-        Line(u"msg");
-        Marks(m.lin.att);
-        Line(Real(m.lin.x1) + u' ' + Real(m.lin.y1) + u' ' + Real(m.lin.x2) + u' ' + Real(m.lin.y2));
-        // Attribute records leave the dimension open; its text closes it.
-        Attributes(m.att, true);
-        TextStyle(m.txt);
-        Marks(m.att);
-        TextRecord(jwwgaibu::kTextKeys[jwwgaibu::kDimensionText], m.txt);
-        break;
-    }
-    case kJwwBlock: {
-        const TJwwEntBlk& b = d_.Blocks()[i];
-        Attributes(b.att, true);
-        Marks(b.att);
-        Line(u"BL " + Real(b.px) + u' ' + Real(b.py) + u" \"" + b.nam);
-        break;
-    }
-    case kJwwSolid2: {
-        const TJwwEntSld2& s = d_.Solids2()[i];
-        Attributes(s.att, false);
-        SolidColour(s.att, s.Color);
-        Marks(s.att);
-        Numbers(u"sl", {s.x1, s.y1, s.x2, s.y2});
-        break;
-    }
-    case kJwwSolid3: {
-        const TJwwEntSld3& s = d_.Solids3()[i];
-        Attributes(s.att, false);
-        SolidColour(s.att, s.Color);
-        Marks(s.att);
+    Marks(r.att);
+    if constexpr (K == kJwwText) {
+        Record<kind>(r, jwwgaibu::TextKey(r.no));
+    } else if constexpr (K == kJwwSolid3) {
         // The reader makes a three-corner record with a corner twice a
         // two-point solid; four corners with the first again keep all three.
-        if (SameCorner(s.x1, s.y1, s.x2, s.y2) || SameCorner(s.x2, s.y2, s.x3, s.y3))
-            Numbers(u"sl", {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x1, s.y1});
+        if (jwwgaibu::SameCornerRead(r.x1, r.y1, r.x2, r.y2) || jwwgaibu::SameCornerRead(r.x2, r.y2, r.x3, r.y3))
+            Record<jwwgaibu::kSolid4>(TJwwEntSld4{r.att, r.Color, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x1, r.y1});
         else
-            Numbers(u"sl", {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3});
-        break;
-    }
-    case kJwwSolid4: {
-        const TJwwEntSld4& s = d_.Solids4()[i];
-        Attributes(s.att, false);
-        SolidColour(s.att, s.Color);
-        Marks(s.att);
-        Numbers(u"sl", {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4});
-        break;
-    }
-    case kJwwSolidC:
-    case kJwwSolidE: {
-        const TJwwEntSldC& s = e.yn == kJwwSolidC ? d_.SolidsC()[i] : d_.SolidsE()[i];
-        Attributes(s.att, false);
-        SolidColour(s.att, s.Color);
-        Marks(s.att);
-        std::u16string line = e.yn == kJwwSolidC ? u"sc" : u"se";
-        for (double v : {s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da})
-            line += u' ' + Real(v);
-        Line(line + u' ' + Int(s.fl));
-        break;
-    }
-    case kJwwSolidO:
-    case kJwwSolidG: {
-        const TJwwEntSldD& s = e.yn == kJwwSolidO ? d_.SolidsO()[i] : d_.SolidsG()[i];
-        Attributes(s.att, false);
-        SolidColour(s.att, s.Color);
-        Marks(s.att);
-        Numbers(e.yn == kJwwSolidO ? u"so" : u"sg", {s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da, s.ri});
-        break;
-    }
-    default:
-        break;
+            Record<kind>(r);
+    } else {
+        Record<kind>(r);
     }
 }
 
 void THostWriter::Entities()
 {
-    for (const TJwwEntNo& e : d_.Entities()) {
-        const std::array<size_t, 16> sizes = {0, d_.Lines().size(), d_.Circles().size(), d_.Arcs().size(),
-                                              d_.Texts().size(), d_.Points().size(), d_.Marks().size(),
-                                              d_.Dims().size(), d_.Blocks().size(), d_.Solids2().size(),
-                                              d_.Solids3().size(), d_.Solids4().size(), d_.SolidsC().size(),
-                                              d_.SolidsE().size(), d_.SolidsO().size(), d_.SolidsG().size()};
-        // An entry that names no element is passed over.
-        if (e.yn < 1 || e.yn > 15 || e.no < 0 || static_cast<size_t>(e.no) >= sizes[static_cast<size_t>(e.yn)])
-            continue;
-        Entity(e);
-    }
+    // An entry that names no element is passed over.
+    JwwVisitEntities(d_, *this);
     // The table as the drawing holds it at the end.
     if (!std::equal(kinds_.begin() + 1, kinds_.end(), d_.Mojisyu.begin() + 1, Same))
         TextKinds(d_.Mojisyu);

@@ -40,13 +40,11 @@ public:
     int64_t Read(char* out, size_t size);
     // The file's size in bytes when opened, 0 when unknown: a hint only.
     int64_t SizeHint() const;
-    // How many times Read was called.
-    int64_t Reads() const { return reads_; }
-    // For tests only: the nth call of Read (1: the first) and every later
-    // one fail as a failing disk would.
-    void FailFromRead(int64_t n) { failFrom_ = n; }
 
 private:
+    // Makes reads fail where a test chooses (tests/support).
+    friend class FileReaderFaults;
+
     // Counts one more Read; false when it is to fail.
     bool CountRead() { return ++reads_ < failFrom_ || failFrom_ <= 0; }
 

@@ -1,6 +1,7 @@
-// Whole-file text input and output as lists of lines.
+// Text files as lines: reading one a line at a time without holding it
+// whole, and saving a list of lines atomically.
 //
-// Loading detects a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE) and falls
+// Reading detects a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE) and falls
 // back to the ANSI code page (the active code page on Windows, code page 932
 // elsewhere; where the active code page is UTF-8, ANSI text is UTF-8 without
 // byte-order mark). Lines end at CR LF, LF or CR; a last line without a line end is
@@ -9,7 +10,7 @@
 // them, except that a lead byte before a NUL, CR or LF stands alone. Saving writes
 // ANSI without byte-order mark or UTF-8 with it, CR LF after every line, and
 // replaces the target atomically. Failures are reported through the result,
-// never thrown.
+// never thrown. The encodings are TextCodec.h's, the lines LineSplit.h's.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "JwwFileError.h"
+#include "platform/LineSplit.h"
+#include "platform/TextCodec.h"
 
 namespace jwwgaibu {
 
@@ -28,40 +31,18 @@ namespace platform {
 class FileReader;
 }
 
-enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
-
-// Decodes bytes as a whole file would be: byte-order mark first, else ANSI.
-// enc receives the encoding used.
-std::u16string DecodeText(std::string_view bytes, TextEncoding& enc);
-
-// Calls onLine for each line of text (line ends CR LF, LF, CR).
-void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& onLine);
-
-// Encodes lines as a file's bytes: ANSI as Windows converts each code unit
-// (best fit on; a unit the code page lacks, or a surrogate, becomes '?'), or UTF-8 or UTF-16 with byte-order
-// mark (a lone surrogate becomes U+FFFD in UTF-8); CR LF after every line.
-std::string EncodeLines(std::span<const std::u16string> lines, TextEncoding enc);
-
-// Loads the file at path into lines. False when it cannot be read (missing,
-// a folder, no access); lines and enc are then left empty and Ansi.
-bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines, TextEncoding& enc);
-
-// LoadTextLines of the file's first maxBytes bytes only, as if the file
-// ended there: memory stays bounded however long the file is.
+// The lines of the file at path's first maxBytes bytes only, as if the file
+// ended there: memory stays bounded however long the file is. False when it
+// cannot be read (missing, a folder, no access); lines and enc are then
+// left empty and Ansi.
 bool LoadTextLinesPrefix(const std::u16string& path, size_t maxBytes, std::vector<std::u16string>& lines,
                          TextEncoding& enc);
 
-// Reads the file at path and calls onLine for each of its lines without
-// keeping them all. False when the file cannot be read, or a read fails in
-// mid-file (after some lines were given).
-bool ForEachFileLine(const std::u16string& path, TextEncoding& enc,
-                     const std::function<void(std::u16string_view)>& onLine);
-// The same from a reader opened already.
+// Reads the file of a reader opened already and calls onLine for each of
+// its lines without keeping them all. False when the file cannot be read,
+// or a read fails in mid-file (after some lines were given).
 bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine);
-
-// The most characters of the head that ForEachFileLineIf shows.
-inline constexpr size_t kLineHeadUnits = 32;
 
 // ForEachFileLine for the lines that keep(head, whole) asks for. head is the
 // line's first code units (bytes, or UTF-16 units), at most kLineHeadUnits,

@@ -1,5 +1,8 @@
-// The bodies of the UTF-8 codec that work on whole texts, into a buffer.
+// The bodies of the UTF-8 codec that work on whole texts, into a buffer, and
+// the public conversions of JwwTool.h over them.
 #include "text/Utf8.h"
+
+#include "JwwTool.h"
 
 namespace jwwgaibu {
 
@@ -31,3 +34,20 @@ void EncodeUtf8(std::u16string_view text, std::string& out)
 }
 
 } // namespace jwwgaibu
+
+// ---- The conversions of JwwTool.h --------------------------------------------
+
+std::u16string Utf8ToText(std::string_view s)
+{
+    std::u16string text(s.size(), u'\0');
+    text.resize(static_cast<size_t>(jwwgaibu::DecodeUtf8(s, text.data()) - text.data()));
+    return text;
+}
+
+std::string TextToUtf8(std::u16string_view s)
+{
+    std::string bytes;
+    bytes.reserve(s.size());
+    jwwgaibu::EncodeUtf8(s, bytes);
+    return bytes;
+}
