@@ -242,6 +242,14 @@ template <TJwwKind K>
 inline constexpr const auto& kKind = std::get<static_cast<size_t>(K) - 1>(kKinds);
 
 namespace kind_detail {
+// A call of the function F named when compiling, so that it is inlined
+// like any direct call.
+template <auto F, typename... A>
+decltype(auto) Call(A&&... a)
+{
+    return F(std::forward<A>(a)...);
+}
+
 template <size_t... I>
 constexpr bool CodesInOrder(std::index_sequence<I...>)
 {
@@ -305,7 +313,7 @@ template <const auto& K>
 auto InRangeOf(typename std::remove_cvref_t<decltype(K)>::Record rec)
 {
     if constexpr (K.inRange != nullptr)
-        K.inRange(rec);
+        kind_detail::Call<K.inRange>(rec);
     return rec;
 }
 
@@ -314,15 +322,18 @@ template <const auto& K>
 bool Kept(const typename std::remove_cvref_t<decltype(K)>::Record& rec)
 {
     if constexpr (K.drawn != nullptr)
-        return NumbersFinite<K>(rec) && K.drawn(rec);
+        return NumbersFinite<K>(rec) && kind_detail::Call<K.drawn>(rec);
     else
         return NumbersFinite<K>(rec);
 }
 
+// The keys of the text kinds, by the kind stored in TJwwEntText::no.
+inline constexpr auto kTextKeys = keys::AlternativeTable<keys::Alternatives(kText.keys)>(kText.keys);
+
 // The key of a text record of kind no; a kind outside the keys is the first.
 inline std::u16string_view TextKey(int32_t no)
 {
-    return keys::Alternative(kText.keys, static_cast<size_t>(ValidTextNo(no)));
+    return kTextKeys[static_cast<size_t>(ValidTextNo(no))];
 }
 
 // A dimension measures a line of two points apart, and its text has a

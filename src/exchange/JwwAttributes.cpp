@@ -226,9 +226,10 @@ void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5)
 {
     // "z5" supersedes "z4": the host never gets both.
     const std::array<bool, 5> set = {at1, at2, at3, at4 && !at5, at5};
+    static_assert(keys::kMarkKeys.size() == set.size());
     for (size_t k = 0; k < set.size(); ++k)
         if (set[k])
-            SendLine(*this, keys::Alternative(keys::kMarks, k));
+            SendLine(*this, keys::kMarkKeys[k]);
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5)

@@ -256,8 +256,7 @@ bool IsTextCommandHead(std::u16string_view line)
 {
     if (line.size() <= 3 || line.back() != u'"' || line.find(u'"') != line.size() - 1)
         return false;
-    for (size_t i = 0; i < keys::Alternatives(kText.keys); ++i) {
-        const std::u16string_view key = keys::Alternative(kText.keys, i);
+    for (const std::u16string_view key : jwwgaibu::kTextKeys) {
         if (line.size() > key.size() + 1 && line.starts_with(key) && line[key.size()] == u' ')
             return true;
     }
@@ -572,8 +571,8 @@ void TJwwReader::IndicatedPoint(int32_t)
     std::u16string number = KeyRest(keys::kIndicatedPoint.size());
     int32_t sta = 0;
     // A later suffix found overrides an earlier one.
-    for (size_t i = 0; i < keys::Alternatives(keys::kPointSuffixes); ++i) {
-        const size_t r = t0.find(keys::Alternative(keys::kPointSuffixes, i));
+    for (size_t i = 0; i < keys::kPointSuffixKeys.size(); ++i) {
+        const size_t r = t0.find(keys::kPointSuffixKeys[i]);
         if (r != std::u16string::npos) {
             number = SubStr(t0, key, static_cast<int32_t>(r) - key);
             sta = static_cast<int32_t>(i) + 1;
@@ -592,8 +591,8 @@ void TJwwReader::NextPointNo(int32_t)
     const std::u16string& t0 = t_[0];
     const size_t key = keys::kNextPointNo.size();
     auto f = static_cast<int32_t>(t0.size());
-    for (size_t i = 1; i < keys::Alternatives(keys::kPointSuffixes); ++i) {
-        const size_t r = t0.find(keys::Alternative(keys::kPointSuffixes, i));
+    for (size_t i = 1; i < keys::kPointSuffixKeys.size(); ++i) {
+        const size_t r = t0.find(keys::kPointSuffixKeys[i]);
         if (r != std::u16string::npos && r >= key)
             f = static_cast<int32_t>(r - key);
     }

@@ -5,6 +5,8 @@
 // row are separated by '|', as in the reader's matching order.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -89,5 +91,21 @@ constexpr size_t Alternatives(std::u16string_view keys)
         n += c == u'|';
     return n;
 }
+
+// The alternatives of keys as a table, made when compiling: element i is
+// alternative i. N is their count.
+template <size_t N>
+constexpr std::array<std::u16string_view, N> AlternativeTable(std::u16string_view keys)
+{
+    std::array<std::u16string_view, N> table{};
+    for (size_t i = 0; i < N; ++i)
+        table[i] = Alternative(keys, i);
+    return table;
+}
+
+// The marks' keys, by bit 1, 2, 4, 8, 16.
+inline constexpr auto kMarkKeys = AlternativeTable<Alternatives(kMarks)>(kMarks);
+// The point suffixes, by sta 1, 2, 3, 4 at 0 .. 3.
+inline constexpr auto kPointSuffixKeys = AlternativeTable<Alternatives(kPointSuffixes)>(kPointSuffixes);
 
 } // namespace jwwgaibu::keys

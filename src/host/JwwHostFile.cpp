@@ -238,7 +238,7 @@ void THostWriter::IndicatedPoints()
             continue;
         // sta 0 is no suffix, sta k the suffix alternative k - 1.
         const auto sta = static_cast<size_t>(p.sta >= 0 && p.sta <= 4 ? p.sta : 0);
-        const std::u16string_view suffix = sta == 0 ? u"" : keys::Alternative(keys::kPointSuffixes, sta - 1);
+        const std::u16string_view suffix = sta == 0 ? u"" : keys::kPointSuffixKeys[sta - 1];
         last = Key(keys::kIndicatedPoint) + Int(static_cast<int32_t>(n)) + std::u16string(suffix) + u' ' + Real(p.x)
              + u' ' + Real(p.y);
         Line(last);
@@ -262,9 +262,9 @@ void THostWriter::Attributes(const TJwwEntAttr& a, bool col)
 
 void THostWriter::Marks(const TJwwEntAttr& a)
 {
-    for (size_t bit = 0; bit < keys::Alternatives(keys::kMarks); ++bit)
+    for (size_t bit = 0; bit < keys::kMarkKeys.size(); ++bit)
         if ((a.Attr >> bit & 1) != 0)
-            Line(Key(keys::Alternative(keys::kMarks, bit)));
+            Line(Key(keys::kMarkKeys[bit]));
     if (a.IPNo != 0)
         Line(Key(keys::kNextPointNo) + Int(a.IPNo));
 }

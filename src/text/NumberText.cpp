@@ -1,6 +1,5 @@
 // The number formats of the exchange file: ToInt, IntStr, ToFloat and
-// FloatStr over views and buffers, without the locale, and those four of
-// MyFunc.h over them.
+// FloatStr over views and buffers, without the locale.
 
 #include "text/NumberText.h"
 
@@ -15,8 +14,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include "MyFunc.h"
 
 namespace {
 
@@ -599,28 +596,4 @@ char16_t* jwwgaibu::FormatFloatExact(double v, char16_t* out)
             *out++ = static_cast<char16_t>(*p);
     }
     return out;
-}
-
-// ---- The number functions of MyFunc.h ----------------------------------------
-
-int32_t ToInt(const std::u16string& text)
-{
-    return jwwgaibu::ParseInt(text);
-}
-
-std::u16string IntStr(int32_t v)
-{
-    std::array<char16_t, jwwgaibu::kIntRoom> buf{};
-    return std::u16string(buf.data(), jwwgaibu::FormatInt(v, buf.data()));
-}
-
-double ToFloat(const std::u16string& text)
-{
-    return jwwgaibu::ParseFloat(text);
-}
-
-std::u16string FloatStr(double v)
-{
-    std::array<char16_t, jwwgaibu::kFloatRoom> buf{};
-    return std::u16string(buf.data(), jwwgaibu::FormatFloat(v, buf.data()));
 }
