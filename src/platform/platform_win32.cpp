@@ -1,6 +1,8 @@
 // The OS layer on Windows: wide-character file functions, the active code
-// page and the asynchronous key state. The library's only file that sees
-// windows.h (the form layer's Win32 backend is the program's).
+// page and the asynchronous key state. With ToolArguments_win32.cpp (kept
+// apart so that only the programs that read the wide command line import
+// shell32), the only files of the library that see windows.h; the form
+// layer's Win32 backend is the program's.
 
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
