@@ -314,7 +314,7 @@ def check_deb(c, dist, version, work):
     if not c.expect(os.path.exists(path), f'{path} missing'):
         return
     if shutil.which('lintian'):
-        run = subprocess.run(['lintian', '--no-tag-display-limit', path], capture_output=True, text=True)
+        run = subprocess.run(['lintian', '--tag-display-limit', '0', path], capture_output=True, text=True)
         errors = [l for l in run.stdout.splitlines() if l.startswith('E:')]
         c.expect(not errors, 'lintian: ' + '\n'.join(errors))
     root = os.path.join(work, 'deb-root')
