@@ -2,8 +2,9 @@
 // then a transform picked by the first bytes (numbers from the edges of the
 // ranges, not finite ones included) over the whole selection and over one
 // entity. The lists must keep their invariants, the report must name only
-// entities of the kinds that can be only moved, every box must lie in the
-// selection's box, and the result must re-emit.
+// entities of the kinds that can be only moved, every entity not named as
+// beyond the range must be finite, every box must lie in the selection's
+// box, and the result must re-emit.
 
 #include <algorithm>
 #include <array>
@@ -12,8 +13,10 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "FuzzCheck.h"
+#include "exchange/EntityKinds.h"
 #include "Invariants.h"
 #include "JwwEntities.h"
 #include "JwwGaibu.h"
@@ -25,9 +28,13 @@ using fuzzcheck::Require;
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr std::array<double, 16> kNumbers = {
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+// The table of the geometry's tests: the ends of the range, denormals and
+// mixed, besides the ordinary.
+constexpr std::array<double, 24> kNumbers = {
     0.0, 1.0, -1.0, 0.5, 2.0, -3.0, 90.0, 360.0, 45.0, 1e-300, 1e300, -1e300, kInf, -kInf,
-    std::numeric_limits<double>::quiet_NaN(), 123.456};
+    std::numeric_limits<double>::quiet_NaN(), 123.456, kMax, -kMax, 1e308, -1e308, 1e-308, kTiny, -kTiny, 30.0};
 
 double Pick(std::string_view bytes, size_t at)
 {
@@ -44,6 +51,25 @@ TJwwTransform PickTransform(std::string_view bytes)
     case 3: return TJwwTransform::Mirror(a, b, c, d);
     default: return TJwwTransform::ScaleXY(a, b, c, d);
     }
+}
+
+// Every number of the record e names is finite.
+bool Finite(const TJGdata& d, const TJwwEntNo& e)
+{
+    bool finite = true;
+    const auto take = [&](const auto&, const auto& v) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, double>)
+            finite = finite && std::isfinite(v);
+    };
+    JwwVisitEntity(d, e, [&]<TJwwKind K>(TJwwKindTag<K>, const auto& rec) {
+        if constexpr (K == kJwwDim) {
+            jwwgaibu::ForEachField<jwwgaibu::kLine>(rec.lin, take);
+            jwwgaibu::ForEachField<jwwgaibu::kText>(rec.txt, take);
+        } else {
+            jwwgaibu::ForEachField<jwwgaibu::kKind<K>>(rec, take);
+        }
+    });
+    return finite;
 }
 
 bool Inside(const TJwwBox& in, const TJwwBox& out)
@@ -82,6 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(r.applied == t.Valid(), "a valid transform applies, another changes nothing");
     Require(d.Entities().size() == n, "a transform keeps every entity");
     Require(std::is_sorted(r.movedOnly.begin(), r.movedOnly.end()), "the report in order");
+    const std::array<double, 4> m = t.Linear();
+    Require(!t.Valid() || std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); })
+                && std::isfinite(t.Offset().x) && std::isfinite(t.Offset().y),
+            "a valid transform has numbers of its own that are finite");
+    Require(std::is_sorted(r.notFinite.begin(), r.notFinite.end()), "the report in order");
+    for (size_t p : r.notFinite)
+        Require(p < n && !std::binary_search(r.movedOnly.begin(), r.movedOnly.end(), p),
+                "an entity not taken is none of those only moved");
+    // What was read is finite; what was taken stays so.
+    for (size_t p = 0; p < n; ++p)
+        Require(std::binary_search(r.notFinite.begin(), r.notFinite.end(), p) || Finite(d, d.Entities()[p]),
+                "an image beyond the range is named, never taken");
     for (size_t p : r.movedOnly) {
         Require(p < n, "the report names entities");
         const int32_t k = d.Entities()[p].yn;
