@@ -109,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(d.Entities().size() == n, "a transform keeps every entity");
     Require(std::is_sorted(r.movedOnly.begin(), r.movedOnly.end()), "the report in order");
     const std::array<double, 4> m = t.Linear();
-    Require(!t.Valid() || std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); })
-                && std::isfinite(t.Offset().x) && std::isfinite(t.Offset().y),
-            "a valid transform has numbers of its own that are finite");
+    const bool ownFinite = std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); })
+                        && std::isfinite(t.Offset().x) && std::isfinite(t.Offset().y);
+    Require(!t.Valid() || ownFinite, "a valid transform has numbers of its own that are finite");
     Require(std::is_sorted(r.notFinite.begin(), r.notFinite.end()), "the report in order");
     for (size_t p : r.notFinite)
         Require(p < n && !std::binary_search(r.movedOnly.begin(), r.movedOnly.end(), p),
