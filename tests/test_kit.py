@@ -181,6 +181,16 @@ class JwwRun(unittest.TestCase):
             with open(os.path.join(keep, "tool", "JWC_TEMP.TXT"), "rb") as f:
                 self.assertEqual(f.read(), left)
 
+    @unittest.skipIf(shutil.which("awk") is None, "no awk")
+    def test_the_starter_awk_script_takes_its_options(self):
+        if ARGS.runner:
+            self.skipTest("awk is a tool of the native run")
+        starter = os.path.join(HERE, "..", "examples", "starter.awk")
+        status, out = run("kit/jww-run", "--points", "0,0 100,0 100,50", "--interpreter", "awk -f", "--stdout",
+                          "--print", starter, "/C5")
+        self.outcome(status, out, WELL_FORMED, "2 lines; 1 attribute line (lc5)")
+        self.assertIn("   3  100 0 100 50", out)
+
     def test_misbehaving_tools(self):
         self.check_misbehaving(lambda *a: run("kit/jww-run", *a), program("tests/kit-misbehave"), bool(ARGS.runner))
 
