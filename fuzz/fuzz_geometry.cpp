@@ -13,10 +13,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "FuzzCheck.h"
-#include "exchange/EntityKinds.h"
 #include "Invariants.h"
 #include "JwwEntities.h"
 #include "JwwGaibu.h"
@@ -57,18 +55,7 @@ TJwwTransform PickTransform(std::string_view bytes)
 bool Finite(const TJGdata& d, const TJwwEntNo& e)
 {
     bool finite = true;
-    const auto take = [&](const auto&, const auto& v) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, double>)
-            finite = finite && std::isfinite(v);
-    };
-    JwwVisitEntity(d, e, [&]<TJwwKind K>(TJwwKindTag<K>, const auto& rec) {
-        if constexpr (K == kJwwDim) {
-            jwwgaibu::ForEachField<jwwgaibu::kLine>(rec.lin, take);
-            jwwgaibu::ForEachField<jwwgaibu::kText>(rec.txt, take);
-        } else {
-            jwwgaibu::ForEachField<jwwgaibu::kKind<K>>(rec, take);
-        }
-    });
+    testutil::ForEachNumber(d, e, [&](double v) { finite = finite && std::isfinite(v); });
     return finite;
 }
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "FileFixtures.h"
-#include "exchange/EntityKinds.h"
 #include "Invariants.h"
 #include "JwwEntities.h"
 #include "JwwGaibu.h"
@@ -441,18 +440,7 @@ constexpr double kTiny = std::numeric_limits<double>::denorm_min();
 std::vector<double> NumbersOf(const TJGdata& d, const TJwwEntNo& e)
 {
     std::vector<double> out;
-    const auto take = [&](const auto&, const auto& v) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, double>)
-            out.push_back(v);
-    };
-    JwwVisitEntity(d, e, [&]<TJwwKind K>(TJwwKindTag<K>, const auto& rec) {
-        if constexpr (K == kJwwDim) {
-            jwwgaibu::ForEachField<jwwgaibu::kLine>(rec.lin, take);
-            jwwgaibu::ForEachField<jwwgaibu::kText>(rec.txt, take);
-        } else {
-            jwwgaibu::ForEachField<jwwgaibu::kKind<K>>(rec, take);
-        }
-    });
+    testutil::ForEachNumber(d, e, [&](double v) { out.push_back(v); });
     return out;
 }
 
