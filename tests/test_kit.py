@@ -64,7 +64,10 @@ def peak_kib(cmd):
     probe = ("import resource, subprocess, sys\n"
              "p = subprocess.run(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)\n"
              "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, len(p.stdout), p.stdout[-300:])\n")
-    out = subprocess.run([sys.executable, "-c", probe] + cmd, stdout=subprocess.PIPE, check=True).stdout.decode()
+    # The address sanitizer's quarantine holds freed memory back: kept small,
+    # so that the peak is the program's.
+    env = dict(os.environ, ASAN_OPTIONS=os.environ["ASAN_OPTIONS"] + ":quarantine_size_mb=16")
+    out = subprocess.run([sys.executable, "-c", probe] + cmd, stdout=subprocess.PIPE, check=True, env=env).stdout.decode()
     peak, size, tail = out.split(" ", 2)
     return int(peak), int(size), tail
 

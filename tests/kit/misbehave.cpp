@@ -12,6 +12,7 @@
 // each output and writes 32 MB of faulty lines), args (prints the
 // arguments after it, one a line in brackets, and saves).
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int* volatile gNull = nullptr;
+// A member of a NULL pointer: in the page at address 0 that no program
+// maps (not the null pointer itself, which the sanitizers' own check takes).
+const volatile uintptr_t gNullMember = 16;
 volatile bool gDeeper = true;
 
 int Deep(int n)
@@ -113,7 +116,7 @@ int main(int argc, char** argv)
 #endif
     } else if (how == "null") {
         jg.SaveTempFile(beside);
-        *gNull = 1;
+        *reinterpret_cast<volatile int*>(gNullMember) = 1;
     } else if (how == "overflow") {
         return Deep(0);
     } else if (how == "abort") {
