@@ -193,7 +193,7 @@ void Show(const std::string& title, const fs::path& p)
             if (line.ends_with('\r'))
                 line.pop_back();
             if (!(line.starts_with("X connection to ") && line.find(" broken") != std::string::npos))
-                kept.push_back(JwwShownText(line).substr(0, 1000));
+                kept.push_back(line);
         }
         lines = std::move(kept);
     };
@@ -202,12 +202,17 @@ void Show(const std::string& title, const fs::path& p)
     if (head.empty() && tail.empty())
         return;
     Say(title + ":");
+    const auto print = [](const std::string& line) {
+        std::fputs("| ", stdout);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    };
     for (const std::string& line : head)
-        std::printf("| %s\n", line.c_str());
+        print(line);
     if (cut) {
         std::printf("| ... %" PRIuMAX " bytes left out ...\n", size - 2 * kEnd);
         for (const std::string& line : tail)
-            std::printf("| %s\n", line.c_str());
+            print(line);
     }
 }
 

@@ -85,15 +85,29 @@ bool SharedWineProcess(pid_t pid)
     return false;
 }
 
+// A process of Wine's: its loader or its server. Between its fork and its
+// exec a process Wine starts for itself looks like any other of them.
+bool WineProcess(pid_t pid)
+{
+    std::error_code ec;
+    const std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename().string();
+    return exe.starts_with("wine");
+}
+
+struct TDescendant {
+    pid_t pid;
+    bool wine;
+};
+
 // The live descendants of jww-run but Wine's shared processes (and what
 // they started).
-std::vector<pid_t> RunningDescendants()
+std::vector<TDescendant> RunningDescendants()
 {
     const std::map<pid_t, TProcess> all = Processes();
     std::multimap<pid_t, pid_t> children;
     for (const auto& [pid, p] : all)
         children.emplace(p.parent, pid);
-    std::vector<pid_t> out;
+    std::vector<TDescendant> out;
     std::vector<pid_t> todo = {getpid()};
     while (!todo.empty()) {
         const pid_t parent = todo.back();
@@ -104,7 +118,7 @@ std::vector<pid_t> RunningDescendants()
             if (SharedWineProcess(child))
                 continue;
             if (all.at(child).alive)
-                out.push_back(child);
+                out.push_back({child, WineProcess(child)});
             todo.push_back(child);
         }
     }
@@ -222,18 +236,26 @@ TSpawnResult SpawnAndWait(const TSpawnRequest& r)
     }
     // Everything of the run that still runs is stopped, until nothing is
     // left (what forks while it is stopped is found the next time round);
-    // the program itself, when it still runs, does not count.
+    // the program itself, when it still runs, does not count. Wine's
+    // processes are the launcher's to stop, by its job, through Wine's
+    // server: stopped from here they could be the server or a service on
+    // its way up, which other runs share. They are waited for, and stopped
+    // only when they outstay a grace.
+    const auto sweep = std::chrono::steady_clock::now();
     std::set<pid_t> stopped;
     for (;;) {
-        const std::vector<pid_t> running = RunningDescendants();
+        const std::vector<TDescendant> running = RunningDescendants();
         if (running.empty())
             break;
-        for (pid_t p : running) {
-            kill(p, SIGKILL);
-            if (p != pid)
-                stopped.insert(p);
+        const bool graceOver = std::chrono::steady_clock::now() - sweep > std::chrono::seconds(5);
+        for (const TDescendant& p : running) {
+            if (p.wine && !graceOver && p.pid != pid)
+                continue;
+            kill(p.pid, SIGKILL);
+            if (p.pid != pid)
+                stopped.insert(p.pid);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ReapEnded(pid, status, ended);
     }
     if (!ended)
