@@ -2,8 +2,9 @@
 // then a transform picked by the first bytes (numbers from the edges of the
 // ranges, not finite ones included) over the whole selection and over one
 // entity. The lists must keep their invariants, the report must name only
-// entities of the kinds that can be only moved, every box must lie in the
-// selection's box, and the result must re-emit.
+// entities of the kinds that can be only moved, every entity not named as
+// beyond the range must be finite, every box must lie in the selection's
+// box, and the result must re-emit.
 
 #include <algorithm>
 #include <array>
@@ -25,9 +26,13 @@ using fuzzcheck::Require;
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr std::array<double, 16> kNumbers = {
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+// The table of the geometry's tests: the ends of the range, denormals and
+// mixed, besides the ordinary.
+constexpr std::array<double, 24> kNumbers = {
     0.0, 1.0, -1.0, 0.5, 2.0, -3.0, 90.0, 360.0, 45.0, 1e-300, 1e300, -1e300, kInf, -kInf,
-    std::numeric_limits<double>::quiet_NaN(), 123.456};
+    std::numeric_limits<double>::quiet_NaN(), 123.456, kMax, -kMax, 1e308, -1e308, 1e-308, kTiny, -kTiny, 30.0};
 
 double Pick(std::string_view bytes, size_t at)
 {
@@ -44,6 +49,14 @@ TJwwTransform PickTransform(std::string_view bytes)
     case 3: return TJwwTransform::Mirror(a, b, c, d);
     default: return TJwwTransform::ScaleXY(a, b, c, d);
     }
+}
+
+// Every number of the record e names is finite.
+bool Finite(const TJGdata& d, const TJwwEntNo& e)
+{
+    bool finite = true;
+    testutil::ForEachNumber(d, e, [&](double v) { finite = finite && std::isfinite(v); });
+    return finite;
 }
 
 bool Inside(const TJwwBox& in, const TJwwBox& out)
@@ -82,6 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(r.applied == t.Valid(), "a valid transform applies, another changes nothing");
     Require(d.Entities().size() == n, "a transform keeps every entity");
     Require(std::is_sorted(r.movedOnly.begin(), r.movedOnly.end()), "the report in order");
+    const std::array<double, 4> m = t.Linear();
+    const bool ownFinite = std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); })
+                        && std::isfinite(t.Offset().x) && std::isfinite(t.Offset().y);
+    Require(!t.Valid() || ownFinite, "a valid transform has numbers of its own that are finite");
+    Require(std::is_sorted(r.notFinite.begin(), r.notFinite.end()), "the report in order");
+    for (size_t p : r.notFinite)
+        Require(p < n && !std::binary_search(r.movedOnly.begin(), r.movedOnly.end(), p),
+                "an entity not taken is none of those only moved");
+    // What was read is finite; what was taken stays so.
+    for (size_t p = 0; p < n; ++p)
+        Require(std::binary_search(r.notFinite.begin(), r.notFinite.end(), p) || Finite(d, d.Entities()[p]),
+                "an image beyond the range is named, never taken");
     for (size_t p : r.movedOnly) {
         Require(p < n, "the report names entities");
         const int32_t k = d.Entities()[p].yn;

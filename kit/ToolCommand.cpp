@@ -3,6 +3,7 @@
 #include "ToolCommand.h"
 
 #include "Arguments.h"
+#include "JwwTool.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,24 +95,37 @@ TToolCommand ToolCommand(const fs::path& tool, const std::vector<fs::path>& args
         if (gui && !xvfb.empty())
             c.argv = {xvfb, "-a"};
         c.argv.push_back(wine);
+        std::error_code ec;
+        const fs::path launcher = ExeFolder() / kWineLauncher;
+        const bool launched = fs::is_regular_file(launcher, ec);
+        if (launched) {
+            // It writes the code into the scratch folder, by the name Wine
+            // gives the folder on its drive Z:, the file system's root.
+            c.argv.push_back(launcher);
+            c.exitCodeFile = exchange.parent_path().parent_path() / "exit-code.txt";
+            std::string windowsName = "Z:" + c.exitCodeFile.string();
+            std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
+            c.env.emplace_back("M284_LAUNCH_RESULT", windowsName);
+        }
         c.argv.push_back(tool);
         c.argv.insert(c.argv.end(), args.begin(), args.end());
         // Code page 932 needs the Japanese locale; a prefix of our own, as the
         // tests use; no debugger waiting on a crash.
         const char* prefix = std::getenv("WINEPREFIX");
         const char* tmp = std::getenv("TMPDIR");
-        c.env = {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}, {"WINEDEBUG", "-all"},
+        c.env.insert(c.env.end(), {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}, {"WINEDEBUG", "-all"},
                  {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"},
                  {"WINEPREFIX", prefix && *prefix ? prefix
                                                   : std::string(tmp && *tmp ? tmp : "/tmp") + "/m284-wineprefix-"
-                                                        + std::to_string(::getuid())}};
+                                                        + std::to_string(::getuid())}});
         // A Wine server still up from a run without a display would keep a
         // GUI program from the virtual one: let it end first.
         const fs::path server = FindInPath("wineserver");
         if (gui && !server.empty())
             c.before = {server, "-w"};
         c.how = std::string("under Wine")
-              + (gui ? (xvfb.empty() ? ", GUI without a virtual display" : ", GUI on a virtual display") : "");
+              + (gui ? (xvfb.empty() ? ", GUI without a virtual display" : ", GUI on a virtual display") : "")
+              + (launched ? "" : std::string(", no ") + kWineLauncher + " beside jww-run: only the low byte of its exit code");
         return c;
     }
 #endif

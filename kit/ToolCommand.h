@@ -18,7 +18,12 @@ struct TToolCommand {
     std::vector<std::filesystem::path> before;            // run first and waited for, when not empty
     std::string how;                                      // in words: "native", "under Wine ..."
     std::string error;                                    // why it cannot be started at all
+    std::filesystem::path exitCodeFile;                   // under Wine: where the launcher writes the whole exit code
 };
+
+// The launcher a .exe runs through under Wine, beside jww-run: it reads the
+// tool's whole exit code, of which Wine hands back the low byte only.
+inline constexpr const char* kWineLauncher = "jww-run-launcher.exe";
 
 // The command of tool (already beside the exchange file) with args;
 // interpreter, when not empty, runs it as a script ("awk -f") with the

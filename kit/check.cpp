@@ -3,9 +3,10 @@
 //
 //   jww-check FILE...
 //
-// Prints "FILE:LINE: what is wrong" for each fault, then one summary line
-// per file. Exit status 0 when every file is well-formed, 1 when one holds a
-// fault or cannot be read, 2 for a wrong command line.
+// Prints "FILE:LINE: what is wrong" for each fault (the first hundred, then
+// how many more), then one summary line per file, in memory bounded
+// whatever the file. Exit status 0 when every file is well-formed, 1 when
+// one holds a fault or cannot be read, 2 for a wrong command line.
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -25,9 +26,10 @@ int main(int argc, char** argv)
     }
     int status = 0;
     for (const std::filesystem::path& file : files) {
-        const TJwwCheckResult r = CheckCommandFile(file);
-        std::fputs(kit::CheckReport(ArgumentText(file), r).c_str(), stdout);
-        if (!r.WellFormed())
+        kit::TCheckPrinter printer(ArgumentText(file));
+        const TJwwCheckSummary s = CheckCommandStream(file, [&](const TJwwCheckFault& f) { printer.Fault(f); });
+        printer.Close(s);
+        if (!s.WellFormed())
             status = 1;
     }
     return status;

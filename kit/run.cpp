@@ -4,14 +4,21 @@
 //
 // The exchange file (--file, or one built from --points, --select,
 // --current) goes as JWC_TEMP.TXT into a scratch folder beside a copy of
-// the tool; the tool starts from another folder, with a time limit, and the
-// file it leaves is named: not accepted, hq, no file, or a command file,
-// which is checked line by line. See Usage for the options and the exit
-// statuses.
+// the tool; the tool starts from another folder, with a time limit. When it
+// ends, whatever it started is stopped too; then how it ended and what it
+// left are named: not accepted, hq, no file, or a command file, which is
+// checked line by line in bounded memory. See Usage for the options and the
+// exit statuses.
+#include <cinttypes>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cmath>
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -41,10 +48,11 @@ enum TStatus : int {
     kMalformed = 4,   // a command file with lines the host cannot read
     kTimedOut = 5,    // stopped when its time ran out
     kCrashed = 6,     // ended by a signal or an exception
+    kToolFailed = 7,  // a status other than 0 that is no exception code
 };
 
 const char* const kUsage =
-    "usage: jww-run [options] TOOL [ARGS...]\n"
+    "usage: jww-run [options] [--] TOOL [ARGS...]\n"
     "Runs TOOL as the host does: JWC_TEMP.TXT beside a copy of it in a scratch folder,\n"
     "started from another folder, and names what it left.\n"
     "  --file FILE          the exchange file to hand over (else one is built:)\n"
@@ -54,15 +62,20 @@ const char* const kUsage =
     "  --utf8               build the file in UTF-8 with byte-order mark (else code page 932)\n"
     "  --with FILE          copy FILE beside the tool too (repeatable)\n"
     "  --interpreter CMD    run TOOL as a script: CMD TOOL ARGS... EXCHANGE-FILE (e.g. \"awk -f\")\n"
-    "  --stdout             what the script prints is the command file\n"
+    "  --stdout             what the script prints is the command file (when it ends with 0\n"
+    "                       and printed something)\n"
     "  --timeout SECONDS    stop the tool after this long (default 60)\n"
     "  --keep DIR           use DIR as the scratch folder and keep it\n"
     "  --svg DIR            write DIR/before.svg and DIR/after.svg with jww-preview\n"
     "  --print              print the command file\n"
+    "  --                   ends the options: TOOL follows\n"
     "A TOOL ending in .exe runs under Wine (Japanese locale; a virtual display for a GUI\n"
-    "program) where the system is not Windows.\n"
+    "program) where the system is not Windows. Whatever the tool starts is stopped when\n"
+    "it ends.\n"
     "Exit status: 0 well-formed command file or hq; 2 not accepted (file unchanged);\n"
-    "3 no file; 4 malformed lines; 5 timed out; 6 crashed; 1 the run could not be done.\n";
+    "3 no regular file at JWC_TEMP.TXT; 4 malformed lines or an empty file; 5 timed out;\n"
+    "6 crashed (a signal, an exception code); 7 the tool failed (another status than 0);\n"
+    "1 the run could not be done.\n";
 
 struct TOptions {
     fs::path file;
@@ -74,6 +87,7 @@ struct TOptions {
     fs::path interpreter;
     bool stdoutCommands = false;
     double timeout = 60;
+    std::string timeoutText = "60"; // as given
     fs::path keep;
     fs::path svg;
     bool print = false;
@@ -93,20 +107,31 @@ int Fail(const std::string& s)
     return kRunFailed;
 }
 
-bool ReadBytes(const fs::path& p, std::string& out)
+// The first bytes of a file, at most n.
+std::string ReadHead(const fs::path& p, size_t n)
 {
     std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string out(n, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(n));
+    out.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return out;
 }
 
-bool WriteBytes(const fs::path& p, std::string_view bytes)
+// The two files hold the same bytes, read a piece at a time.
+bool SameBytes(const fs::path& a, const fs::path& b)
 {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec)
+        return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    std::string p(65536, '\0'), q(65536, '\0');
+    while (x && y) {
+        x.read(p.data(), static_cast<std::streamsize>(p.size()));
+        y.read(q.data(), static_cast<std::streamsize>(q.size()));
+        if (x.gcount() != y.gcount() || p.compare(0, static_cast<size_t>(x.gcount()), q, 0, static_cast<size_t>(y.gcount())) != 0)
+            return false;
+    }
+    return !x.bad() && !y.bad();
 }
 
 // jww-preview beside jww-run (installed), beside it in the build tree, or in PATH.
@@ -134,33 +159,61 @@ std::string Describe(const TJGdata& d, const TOptions& o)
     return s;
 }
 
-// The printed lines of a file, each after a bar. Wine's processes say so
-// when the virtual display closes under them: noise, left out.
-void Show(const std::string& title, const fs::path& p)
+std::string Seconds(double s)
 {
-    std::string bytes;
-    if (!ReadBytes(p, bytes))
-        return;
-    std::vector<std::string> lines;
-    for (std::string line : kit::Words(bytes, '\n')) {
-        if (line.ends_with('\r'))
-            line.pop_back();
-        if (!(line.starts_with("X connection to ") && line.find(" broken") != std::string::npos))
-            lines.push_back(line);
-    }
-    if (lines.empty())
-        return;
-    Say(title + ":");
-    for (const std::string& line : lines)
-        std::printf("| %s\n", line.c_str());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
 }
 
-// The command file's lines, numbered, as UTF-8.
-void Print(const TJwwCheckResult& r)
+// The printed lines of a file, each after a bar: its first and last few
+// KiB, and how much was left out between. Wine's processes say so when the
+// virtual display closes under them: noise, left out.
+void Show(const std::string& title, const fs::path& p)
 {
-    Say("the command file:");
-    for (size_t k = 0; k < r.text.size(); ++k)
-        std::printf("%4zu  %s\n", k + 1, r.text[k].c_str());
+    constexpr uintmax_t kEnd = 4096;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(p, ec);
+    if (ec || size == 0)
+        return;
+    std::ifstream in(p, std::ios::binary);
+    const auto piece = [&](uintmax_t from, uintmax_t n) {
+        std::string b(static_cast<size_t>(n), '\0');
+        in.seekg(static_cast<std::streamoff>(from));
+        in.read(b.data(), static_cast<std::streamsize>(n));
+        b.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        return b;
+    };
+    const bool cut = size > 2 * kEnd;
+    std::vector<std::string> head = kit::Words(piece(0, cut ? kEnd : size), '\n');
+    std::vector<std::string> tail = cut ? kit::Words(piece(size - kEnd, kEnd), '\n') : std::vector<std::string>();
+    const auto clean = [](std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (std::string& line : lines) {
+            if (line.ends_with('\r'))
+                line.pop_back();
+            if (!(line.starts_with("X connection to ") && line.find(" broken") != std::string::npos))
+                kept.push_back(line);
+        }
+        lines = std::move(kept);
+    };
+    clean(head);
+    clean(tail);
+    if (head.empty() && tail.empty())
+        return;
+    Say(title + ":");
+    const auto print = [](const std::string& line) {
+        std::fputs("| ", stdout);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    };
+    for (const std::string& line : head)
+        print(line);
+    if (cut) {
+        std::printf("| ... %" PRIuMAX " bytes left out ...\n", size - 2 * kEnd);
+        for (const std::string& line : tail)
+            print(line);
+    }
 }
 
 // The exit status when a step ends the run; none when the run goes on.
@@ -174,12 +227,7 @@ public:
     TScratch() = default;
     TScratch(const TScratch&) = delete;
     TScratch& operator=(const TScratch&) = delete;
-    ~TScratch()
-    {
-        std::error_code ec;
-        if (remove_)
-            fs::remove_all(dir, ec);
-    }
+    ~TScratch() { Remove(); }
 
     void Take(const fs::path& folder, bool remove)
     {
@@ -187,13 +235,23 @@ public:
         toolDir = folder / "tool";
         startDir = folder / "current";
         exchange = toolDir / "JWC_TEMP.TXT";
+        host = folder / "host.txt";
         remove_ = remove;
+    }
+
+    void Remove()
+    {
+        std::error_code ec;
+        if (remove_)
+            fs::remove_all(dir, ec);
+        remove_ = false;
     }
 
     fs::path dir;
     fs::path toolDir;
     fs::path startDir;
     fs::path exchange;
+    fs::path host;
 
 private:
     bool remove_ = false;
@@ -203,6 +261,7 @@ private:
 struct TToolRun {
     fs::path out;
     fs::path err;
+    fs::path exitCodeFile;
     kit::TSpawnResult result;
 };
 
@@ -214,7 +273,10 @@ TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
     for (; i < args.size(); ++i) {
         const fs::path& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (IsOption(a, "--help") || IsOption(a, "-h")) {
+        if (a == dashes) {
+            ++i;
+            break;
+        } else if (IsOption(a, "--help") || IsOption(a, "-h")) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (IsOption(a, "--file") && hasValue) {
@@ -234,7 +296,8 @@ TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
         } else if (IsOption(a, "--stdout")) {
             o.stdoutCommands = true;
         } else if (IsOption(a, "--timeout") && hasValue) {
-            if (!kit::ParseReal(ArgumentText(args[++i]), o.timeout) || !(o.timeout > 0))
+            o.timeoutText = ArgumentText(args[++i]);
+            if (!kit::ParseReal(o.timeoutText, o.timeout) || !(o.timeout > 0) || !std::isfinite(o.timeout))
                 return Fail("--timeout takes a number of seconds above 0");
         } else if (IsOption(a, "--keep") && hasValue) {
             o.keep = args[++i];
@@ -273,9 +336,16 @@ TEnd MakeScratch(TOptions& o, TScratch& s)
     std::error_code ec;
     fs::path scratch = o.keep;
     if (scratch.empty()) {
+        // TMPDIR names it when set; a name of no folder is the user's mistake.
+        const fs::path temp = fs::temp_directory_path(ec);
+        if (ec || !fs::is_directory(temp, ec)) {
+            const char* named = std::getenv("TMPDIR");
+            return Fail(std::string("the temporary folder ") + (named != nullptr ? named : "") + " is no folder"
+                        + (named != nullptr ? " (TMPDIR)" : ""));
+        }
         std::random_device random;
         do
-            scratch = fs::temp_directory_path(ec) / ("jww-run-" + std::to_string(random()));
+            scratch = temp / ("jww-run-" + std::to_string(random()));
         while (fs::exists(scratch, ec));
     }
     scratch = fs::absolute(scratch, ec);
@@ -291,15 +361,18 @@ TEnd MakeScratch(TOptions& o, TScratch& s)
     if (ec)
         return Fail("cannot make the scratch folder " + ArgumentText(scratch) + ": " + ec.message());
     s.Take(scratch, o.keep.empty());
+    // A JWC_TEMP.TXT a tool of an earlier run left in a kept folder, of whatever kind, goes.
+    fs::remove_all(s.exchange, ec);
     return std::nullopt;
 }
 
 // The exchange file as the host writes it, --file's or one built from the
-// options, beside the tool and kept as host.txt; handed holds its bytes.
-TEnd HandOverExchangeFile(const TOptions& o, const TScratch& s, std::string& handed)
+// options, beside the tool and kept as host.txt.
+TEnd HandOverExchangeFile(const TOptions& o, const TScratch& s)
 {
+    std::error_code ec;
     if (!o.file.empty()) {
-        if (!ReadBytes(o.file, handed))
+        if (!fs::is_regular_file(o.file, ec) || !fs::copy_file(o.file, s.host, fs::copy_options::overwrite_existing, ec))
             return Fail("cannot read " + ArgumentText(o.file));
         Say("exchange file: " + ArgumentText(o.file));
     } else {
@@ -314,15 +387,11 @@ TEnd HandOverExchangeFile(const TOptions& o, const TScratch& s, std::string& han
             return Fail("--points takes \"x,y x,y ...\" (at most 99 points)");
         if (!kit::SetCurrent(d, o.current))
             return Fail("--current takes items like lg2,ly3,lc5,lt1,lw3,cn3");
-        const fs::path built = s.dir / "built.txt";
-        if (!WriteHostFile(d, built, o.utf8 ? TJwwHostEncoding::Utf8Bom : TJwwHostEncoding::CodePage932))
+        if (!WriteHostFile(d, s.host, o.utf8 ? TJwwHostEncoding::Utf8Bom : TJwwHostEncoding::CodePage932))
             return Fail("cannot write the exchange file");
-        ReadBytes(built, handed);
-        std::error_code ec;
-        fs::remove(built, ec);
         Say("exchange file built: " + Describe(d, o) + (o.utf8 ? ", UTF-8" : ", code page 932"));
     }
-    if (!WriteBytes(s.exchange, handed) || !WriteBytes(s.dir / "host.txt", handed))
+    if (!fs::copy_file(s.host, s.exchange, fs::copy_options::overwrite_existing, ec))
         return Fail("cannot write " + ArgumentText(s.exchange));
     return std::nullopt;
 }
@@ -341,7 +410,8 @@ TEnd CopyTool(const TOptions& o, const TScratch& s)
 }
 
 // Starts the copy from the current folder, as a program, under Wine or by
-// its interpreter, and waits for it to end or for its time to run out.
+// its interpreter, and waits for it, and for what it started, to end or for
+// its time to run out.
 TEnd StartTool(const TOptions& o, const TScratch& s, TToolRun& run)
 {
     const fs::path tool = s.toolDir / o.tool.filename();
@@ -375,83 +445,187 @@ TEnd StartTool(const TOptions& o, const TScratch& s, TToolRun& run)
     Say("running " + ArgumentText(o.tool.filename()) + shown + " (" + command.how + ") from " + ArgumentText(s.startDir));
     run.out = request.out;
     run.err = request.err;
+    run.exitCodeFile = command.exitCodeFile;
+    fs::remove(run.exitCodeFile, ec);
     run.result = kit::SpawnAndWait(request);
     if (!run.result.started)
         return Fail("cannot start " + ArgumentText(o.tool) + ": " + run.result.error);
+    // Under Wine through the launcher: the whole exit code, and what it
+    // stopped inside Wine.
+    if (!run.exitCodeFile.empty() && !run.result.timedOut && run.result.stoppedBy == 0) {
+        unsigned long code = 0, left = 0;
+        if (std::sscanf(ReadHead(run.exitCodeFile, 64).c_str(), "%lx %lu", &code, &left) == 2) {
+            run.result.exitCode = static_cast<uint32_t>(code);
+            run.result.leftRunning += left;
+        }
+    }
     return std::nullopt;
 }
 
-// How the wait ended: what the tool printed and wrote astray, then its time
-// running out, a crash, or its exit status.
-TEnd SayHowItEnded(const TOptions& o, const TScratch& s, const TToolRun& run)
+// The name of a Windows exception code, or empty when it is none.
+std::string ExceptionName(uint32_t code)
 {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f s", run.result.seconds);
+    switch (code) {
+    case 0xC0000005u: return "access violation";
+    case 0xC00000FDu: return "stack overflow";
+    case 0xC000001Du: return "illegal instruction";
+    case 0xC0000094u: return "integer division by zero";
+    case 0xC0000095u: return "integer overflow";
+    case 0xC0000096u: return "privileged instruction";
+    case 0xC000008Eu: return "floating-point division by zero";
+    case 0xC0000409u: return "stack buffer overrun";
+    case 0xC0000374u: return "heap corruption";
+    case 0xC0000135u: return "a DLL not found";
+    case 0xC0000142u: return "a DLL failed to start";
+    case 0x80000003u: return "breakpoint";
+    case 0xE06D7363u: return "C++ exception";
+    default: break;
+    }
+    // Any other of the error severity is an exception code too.
+    return code >= 0xC0000000u ? "exception" : "";
+}
+
+// How the tool ended, in words, when it did not end with status 0; the
+// exit status it gives jww-run.
+struct THowItEnded {
+    int status = kWellFormed;
+    std::string words;
+};
+
+THowItEnded HowItEnded(const TOptions& o, const kit::TSpawnResult& r)
+{
+    const std::string after = " after " + Seconds(r.seconds);
+    if (r.timedOut)
+        return {kTimedOut, "timed out: stopped" + after + " (--timeout " + o.timeoutText + ")"};
+    if (r.signalled) {
+#ifndef _WIN32
+        const char* abbrev = sigabbrev_np(r.signal);
+        const std::string name = abbrev != nullptr ? std::string(", SIG") + abbrev : std::string();
+#else
+        const std::string name;
+#endif
+        return {kCrashed, "crashed" + after + " (signal " + std::to_string(r.signal) + name + ")"};
+    }
+    const std::string exception = ExceptionName(r.exitCode);
+    if (!exception.empty()) {
+        char code[64];
+        std::snprintf(code, sizeof code, "exception code 0x%08" PRIX32 ", ", r.exitCode);
+        return {kCrashed, "crashed" + after + " (" + code + exception + ")"};
+    }
+    if (r.exitCode != 0)
+        return {kToolFailed, "the tool failed: exit status " + std::to_string(r.exitCode) + after};
+    return {};
+}
+
+// What the tool printed, wrote astray and left running.
+void SayWhatItDid(const TScratch& s, const TToolRun& run)
+{
     Show("it printed", run.out);
     Show("on standard error", run.err);
-
-    // What the tool wrote where the host would never look.
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(s.startDir, ec))
         Say("it wrote " + ArgumentText(e.path().filename()) + " into the current folder, not beside itself");
-
-    if (run.result.timedOut) {
-        Say("outcome: timed out: stopped after " + std::string(seconds) + " (--timeout " + std::to_string(static_cast<int>(o.timeout)) + ")");
-        return kTimedOut;
-    }
-    if (run.result.crashed) {
-        char code[32];
-#ifdef _WIN32
-        std::snprintf(code, sizeof code, "exception code 0x%08X", static_cast<unsigned>(run.result.exitCode));
-#else
-        std::snprintf(code, sizeof code, "signal %d", run.result.exitCode);
-#endif
-        Say("outcome: crashed after " + std::string(seconds) + " (" + code + ")");
-        return kCrashed;
-    }
-    Say("exit status " + std::to_string(run.result.exitCode) + " after " + seconds);
-    return std::nullopt;
+    if (const size_t n = run.result.leftRunning; n > 0)
+        Say(std::to_string(n) + (n == 1 ? " process" : " processes") + " left running " + (n == 1 ? "was" : "were")
+            + " stopped");
 }
 
 // With --stdout, what the script printed replaces the exchange file, as the
-// host's redirection does whatever the script printed.
-TEnd TakePrintedCommands(const TOptions& o, const TScratch& s, const TToolRun& run)
+// host's redirection does, when it ended with status 0 and printed something.
+TEnd TakePrintedCommands(const TOptions& o, const TScratch& s, const TToolRun& run, const THowItEnded& how)
 {
-    if (!o.stdoutCommands)
+    std::error_code ec;
+    if (!o.stdoutCommands || how.status != kWellFormed || fs::file_size(run.out, ec) == 0 || ec)
         return std::nullopt;
     // The host's scripts print through a text-mode output: LF becomes CR LF.
-    std::string printed, commands;
-    ReadBytes(run.out, printed);
-    for (size_t k = 0; k < printed.size(); ++k) {
-        if (printed[k] == '\n' && (k == 0 || printed[k - 1] != '\r'))
-            commands += '\r';
-        commands += printed[k];
+    std::ifstream in(run.out, std::ios::binary);
+    std::ofstream out(s.exchange, std::ios::binary | std::ios::trunc);
+    std::string piece(65536, '\0'), converted;
+    char last = '\0';
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        converted.clear();
+        for (std::streamsize k = 0; k < in.gcount(); ++k) {
+            const char c = piece[static_cast<size_t>(k)];
+            if (c == '\n' && last != '\r')
+                converted += '\r';
+            converted += c;
+            last = c;
+        }
+        out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
     }
-    if (!WriteBytes(s.exchange, commands))
+    if (!out)
         return Fail("cannot write what the script printed into " + ArgumentText(s.exchange));
     return std::nullopt;
 }
 
-// What the tool left: no file, the host's file unchanged, or a command file
-// read as the host reads it.
-TEnd Judge(const TScratch& s, const std::string& handed, TJwwCheckResult& r)
+// What is at the exchange file's name, looked at without opening it.
+struct TLeft {
+    bool regular = false;   // a regular file, or a link to one, to be read
+    bool changed = false;   // not as the host wrote it
+    std::string words;      // "JWC_TEMP.TXT is gone", "a directory is in its place" ...
+};
+
+std::string KindName(fs::file_type t)
 {
-    std::string left;
+    switch (t) {
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::symlink: return "a link";
+    default: return "something that is no regular file";
+    }
+}
+
+TLeft LookAt(const TScratch& s)
+{
+    TLeft left;
+    const std::string name = ArgumentText(s.exchange.filename());
     std::error_code ec;
-    if (!fs::exists(s.exchange, ec) || !ReadBytes(s.exchange, left)) {
-        Say("outcome: no file: JWC_TEMP.TXT is gone (the write-back failed)");
-        return kNoFile;
+    const fs::file_status link = fs::symlink_status(s.exchange, ec);
+    if (link.type() == fs::file_type::not_found) {
+        left.words = name + " is gone";
+        return left;
     }
-    if (left == handed) {
-        Say("outcome: not accepted: JWC_TEMP.TXT is as the host wrote it");
-        return kNotAccepted;
+    if (link.type() == fs::file_type::symlink) {
+        // The host reads through a link, as any program opening the name.
+        const std::string target = ArgumentText(fs::read_symlink(s.exchange, ec));
+        const fs::file_status to = fs::status(s.exchange, ec);
+        if (to.type() != fs::file_type::regular) {
+            left.words = name + " is a link to " + target + ", "
+                       + (to.type() == fs::file_type::not_found ? std::string("which does not exist") : KindName(to.type()));
+            return left;
+        }
+        Say(name + " is a link to " + target);
+    } else if (link.type() != fs::file_type::regular) {
+        left.words = KindName(link.type()) + " is in its place";
+        return left;
     }
-    r = CheckCommandBytes(left);
-    return std::nullopt;
+    left.regular = true;
+    left.changed = !SameBytes(s.exchange, s.host);
+    left.words = left.changed ? name + " holds what the tool wrote" : name + " is as the host wrote it";
+    return left;
+}
+
+// The check of a changed file, printed; with --print, its lines too.
+TJwwCheckSummary CheckLeft(const TOptions& o, const TScratch& s)
+{
+    kit::TCheckPrinter printer(ArgumentText(s.exchange.filename()));
+    const TJwwCheckSummary r = CheckCommandStream(s.exchange, [&](const TJwwCheckFault& f) { printer.Fault(f); });
+    printer.Close(r);
+    if (o.print) {
+        Say("the command file:");
+        CheckCommandStream(s.exchange, [](const TJwwCheckFault&) {}, [](size_t no, std::string_view line) {
+            std::printf("%4zu  %s\n", no, JwwShownText(line).c_str());
+        });
+    }
+    return r;
 }
 
 // --svg: the exchange file before the run, and the commands over it after.
-void DrawPictures(const TOptions& o, const TScratch& s, const TJwwCheckResult& r)
+void DrawPictures(const TOptions& o, const TScratch& s, bool commands)
 {
     const fs::path preview = FindPreview();
     std::error_code ec;
@@ -464,62 +638,106 @@ void DrawPictures(const TOptions& o, const TScratch& s, const TJwwCheckResult& r
     p.folder = s.dir;
     p.out = s.dir / "preview-out.txt";
     p.err = s.dir / "preview-err.txt";
-    p.argv = {preview, "-o", o.svg / "before.svg", s.dir / "host.txt"};
+    p.argv = {preview, "-o", o.svg / "before.svg", s.host};
     const bool before = kit::SpawnAndWait(p).exitCode == 0;
-    p.argv = {preview, "--after", s.exchange, "-o", o.svg / "after.svg", s.dir / "host.txt"};
-    const bool after = !r.hq && kit::SpawnAndWait(p).exitCode == 0;
+    p.argv = {preview, "--after", s.exchange, "-o", o.svg / "after.svg", s.host};
+    const bool after = commands && kit::SpawnAndWait(p).exitCode == 0;
     if (before)
         Say("picture before: " + ArgumentText(o.svg / "before.svg"));
     if (after)
         Say("picture after: " + ArgumentText(o.svg / "after.svg"));
 }
 
-// The check of the command file, what was asked besides, and the outcome.
-int Report(const TOptions& o, const TScratch& s, const TJwwCheckResult& r)
+// The outcome: how the tool ended first (its time, a crash), then what it
+// left (no regular file), then a failure it said, then the file.
+int Outcome(const TOptions& o, const TScratch& s, const THowItEnded& how, const TLeft& left)
 {
-    std::fputs(kit::CheckReport(ArgumentText(s.exchange.filename()), r).c_str(), stdout);
-    if (o.print)
-        Print(r);
+    TJwwCheckSummary r;
+    if (left.changed)
+        r = CheckLeft(o, s);
     if (!o.svg.empty())
-        DrawPictures(o, s, r);
+        DrawPictures(o, s, left.changed && !r.hq);
+    const std::string name = ArgumentText(s.exchange.filename());
+    const std::string state = !left.changed ? left.words
+                            : name + (r.hq ? " is hq" : r.WellFormed() ? " is a well-formed command file"
+                                                                        : " holds lines the host cannot read");
+    if (how.status == kTimedOut || how.status == kCrashed) {
+        Say("outcome: " + how.words + "; " + state);
+        return how.status;
+    }
+    if (!left.regular) {
+        const std::string why = how.status == kToolFailed ? " (" + how.words + ")" : std::string(" (the write-back failed)");
+        Say("outcome: no file: " + left.words + why);
+        return kNoFile;
+    }
+    if (how.status == kToolFailed) {
+        Say("outcome: " + how.words + "; " + state);
+        return kToolFailed;
+    }
+    if (!left.changed) {
+        Say("outcome: not accepted: " + left.words);
+        return kNotAccepted;
+    }
     if (r.hq) {
         Say("outcome: hq: accepted, nothing to draw");
         return kWellFormed;
     }
     if (!r.WellFormed()) {
-        Say("outcome: malformed: " + std::to_string(r.faults.size()) + " line(s) the host cannot read");
+        Say("outcome: malformed: " + std::to_string(r.faults) + (r.faults == 1 ? " fault" : " faults")
+            + " the host cannot read");
         return kMalformed;
     }
     Say("outcome: command file, well-formed");
     return kWellFormed;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The run, step by step; the scratch folder goes when it ends, however.
+int Run(int argc, char** argv, TScratch& scratch)
 {
     TOptions o;
-    TScratch scratch; // cleaning up: removed when main returns, unless kept
-    std::string handed;
     TToolRun run;
-    TJwwCheckResult checked;
     // Names and the tool's arguments as the user typed them, whatever the
     // code page (ToolArguments).
     if (const TEnd end = ReadOptions(ToolArguments(argc, argv), o))
         return *end;
     if (const TEnd end = MakeScratch(o, scratch))
         return *end;
-    if (const TEnd end = HandOverExchangeFile(o, scratch, handed))
+    if (const TEnd end = HandOverExchangeFile(o, scratch))
         return *end;
     if (const TEnd end = CopyTool(o, scratch))
         return *end;
     if (const TEnd end = StartTool(o, scratch, run))
         return *end;
-    if (const TEnd end = SayHowItEnded(o, scratch, run))
+    SayWhatItDid(scratch, run);
+    if (run.result.stoppedBy != 0) {
+        Say("stopped by signal " + std::to_string(run.result.stoppedBy) + ": the tool and what it started were stopped");
+        return -run.result.stoppedBy;
+    }
+    const THowItEnded how = HowItEnded(o, run.result);
+    if (how.status == kWellFormed)
+        Say("exit status 0 after " + Seconds(run.result.seconds));
+    if (const TEnd end = TakePrintedCommands(o, scratch, run, how))
         return *end;
-    if (const TEnd end = TakePrintedCommands(o, scratch, run))
-        return *end;
-    if (const TEnd end = Judge(scratch, handed, checked))
-        return *end;
-    return Report(o, scratch, checked);
+    return Outcome(o, scratch, how, LookAt(scratch));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // What the tool starts stays jww-run's to stop; a signal to jww-run
+    // stops the run and cleans up.
+    kit::HoldDescendants();
+    TScratch scratch;
+    const int status = Run(argc, argv, scratch);
+    scratch.Remove();
+    if (status < 0 || kit::StopSignal() != 0) {
+        const int sig = status < 0 ? -status : kit::StopSignal();
+        std::fflush(stdout);
+        // Ended as the signal would have ended it, now that nothing is left.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return 128 + sig;
+    }
+    return status;
 }

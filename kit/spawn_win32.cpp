@@ -1,16 +1,28 @@
-// CreateProcessW inside a job object, so that a tool and whatever it starts
-// are stopped together when the time runs out.
+// CreateProcessW inside a job object that no process may leave, so that a
+// tool and whatever it starts, detached or not, are stopped together: when
+// its time runs out, when jww-run is told to stop, and when the tool itself
+// ends and leaves something running.
 #include "Spawn.h"
 
 #include <windows.h>
 
 #include <chrono>
+#include <thread>
 
 #include "JwwTool.h"
 
 namespace kit {
 
 namespace {
+
+volatile LONG gStop = 0;
+
+BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    // Ctrl+C and Ctrl+Break as SIGINT, closing the console as SIGTERM.
+    InterlockedExchange(&gStop, event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 2 : 15);
+    return TRUE;
+}
 
 std::wstring Wide(const std::string& utf8)
 {
@@ -46,7 +58,26 @@ HANDLE OpenOutput(const std::filesystem::path& p)
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The processes of the job still running.
+DWORD ActiveProcesses(HANDLE job)
+{
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
+    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr))
+        return 0;
+    return info.ActiveProcesses;
+}
+
 } // namespace
+
+void HoldDescendants()
+{
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+int StopSignal()
+{
+    return static_cast<int>(InterlockedCompareExchange(&gStop, 0, 0));
+}
 
 TSpawnResult SpawnAndWait(const TSpawnRequest& r)
 {
@@ -70,7 +101,12 @@ TSpawnResult SpawnAndWait(const TSpawnRequest& r)
     // dialog or a debugger; the child inherits the mode.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     PROCESS_INFORMATION pi{};
+    // No process leaves the job (breaking away is not allowed), and closing
+    // it stops what is left, also if jww-run itself is ended.
     HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     const auto start = std::chrono::steady_clock::now();
     const std::wstring folder = r.folder.wstring();
     const BOOL ok = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
@@ -86,19 +122,32 @@ TSpawnResult SpawnAndWait(const TSpawnRequest& r)
     result.started = true;
     AssignProcessToJobObject(job, pi.hProcess);
     ResumeThread(pi.hThread);
-    const auto ms = static_cast<DWORD>(r.timeoutSeconds * 1000);
-    if (WaitForSingleObject(pi.hProcess, ms) == WAIT_TIMEOUT) {
-        result.timedOut = true;
-        TerminateJobObject(job, 1);
-        WaitForSingleObject(pi.hProcess, INFINITE);
+    const auto deadline = start + std::chrono::duration<double>(r.timeoutSeconds);
+    for (;;) {
+        if (WaitForSingleObject(pi.hProcess, 5) == WAIT_OBJECT_0)
+            break;
+        if (StopSignal() != 0) {
+            result.stoppedBy = StopSignal();
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.timedOut = true;
+            break;
+        }
     }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const bool ended = !result.timedOut && result.stoppedBy == 0;
+    // What is left in the job, but the tool itself, was left running.
+    const DWORD left = ActiveProcesses(job);
+    result.leftRunning = left > (ended ? 0u : 1u) ? left - (ended ? 0u : 1u) : 0u;
+    TerminateJobObject(job, 1);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    // The job's last process gone: nothing of the run can write any more.
+    for (int k = 0; k < 2000 && ActiveProcesses(job) > 0; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // An unhandled exception ends a process with its code: 0xC0000005 and the like.
-    result.crashed = !result.timedOut && code >= 0xC0000000u;
-    result.exitCode = static_cast<int>(code);
-    TerminateJobObject(job, 1);
+    result.exitCode = ended ? code : 0;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     CloseHandle(job);

@@ -1,15 +1,19 @@
 // The invariants of the entity lists that hold after any reading or building:
 // EntN is the sum of the fifteen counts, every count fits its list, and the
-// order list names every element exactly once, each kind in list order.
+// order list names every element exactly once, each kind in list order;
+// and a walk over the numbers of one entity's record.
 // Free of GoogleTest, so that fuzz targets can use it too.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "JwwEntities.h"
 #include "JwwGaibu.h"
+#include "exchange/EntityKinds.h"
 
 namespace testutil {
 
@@ -75,6 +79,25 @@ inline std::string EntityInvariantFault(const TJGdata& d)
     }
     // With the sum equal to EntN, every element of every list is now named once.
     return {};
+}
+
+// Calls f(v) for every real number of the record e names, in the file's
+// order (a dimension's line, then its text).
+template <typename F>
+void ForEachNumber(const TJGdata& d, const TJwwEntNo& e, F&& f)
+{
+    const auto take = [&](const auto&, const auto& v) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, double>)
+            f(v);
+    };
+    JwwVisitEntity(d, e, [&]<TJwwKind K>(TJwwKindTag<K>, const auto& rec) {
+        if constexpr (K == kJwwDim) {
+            jwwgaibu::ForEachField<jwwgaibu::kLine>(rec.lin, take);
+            jwwgaibu::ForEachField<jwwgaibu::kText>(rec.txt, take);
+        } else {
+            jwwgaibu::ForEachField<jwwgaibu::kKind<K>>(rec, take);
+        }
+    });
 }
 
 } // namespace testutil

@@ -2,7 +2,11 @@
 // kind of fault a tool can make is named at its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "JwwCheck.h"
@@ -123,6 +127,10 @@ TEST(check, faults_name_their_line)
         {"\xFF\xFEh\0q\0", 0, "UTF-16"},
         {"lg2\r\nly3\n1 2 3 4\r\n", 2, "LF alone"},
         {"lg2\r\n1 2 3 4", 2, "no CR LF"},
+        {"lg2\r\nly3\r1 2 3 4\r\n", 2, "CR alone"},
+        {"lg2\r\nly3\r", 2, "CR alone"},
+        {std::string("\xFF\xFE\0\0h\0\0\0", 8), 0, "UTF-32"},
+        {std::string("\0\0\xFE\xFF\0\0\0h", 8), 0, "UTF-32"},
         {"lg2\r\nlc\x01" "5\r\n", 2, "control character"},
         {"lg2\r\n\r\nly3\r\n", 2, "empty line"},
         {File({"lg2", "ch 0 0 1 0 \"", "\x82\xA0\x80"}), 3, "code page 932"},
@@ -185,4 +193,119 @@ TEST(check, a_missing_file_is_a_fault)
     EXPECT_FALSE(r.read);
     ASSERT_EQ(r.faults.size(), 1u);
     EXPECT_NE(r.faults[0].what.find("cannot be read"), std::string::npos);
+}
+
+// Lines end where the library's reader ends them, and are numbered so: a
+// lone CR ends one, and is named for it, never taken for a character.
+TEST(check, lines_end_where_the_reader_ends_them)
+{
+    const TJwwCheckResult r = CheckCommandBytes("lg0\rly0\r\nlgZ\r\n");
+    EXPECT_EQ(r.lines, 3u);
+    ASSERT_EQ(r.faults.size(), 2u) << Faults(r);
+    EXPECT_EQ(r.faults[0].line, 1u);
+    EXPECT_NE(r.faults[0].what.find("CR alone"), std::string::npos);
+    EXPECT_EQ(r.faults[1].line, 3u);
+    EXPECT_NE(r.faults[1].what.find("\"lgZ\""), std::string::npos);
+    EXPECT_EQ(r.text, (std::vector<std::string>{"lg0", "ly0", "lgZ"}));
+}
+
+// Control characters and NUL show escaped in faults and in the summary; a
+// token is quoted to about 80 characters.
+TEST(check, what_is_shown_is_escaped_and_short)
+{
+    const TJwwCheckResult nul = CheckCommandBytes(std::string("lg2\r\nlc\0" "5\r\nly\x01\r\n", 16));
+    EXPECT_NE(Faults(nul).find("\\x00"), std::string::npos) << Faults(nul);
+    EXPECT_NE(Faults(nul).find("\\x01"), std::string::npos) << Faults(nul);
+    const std::string summary = CheckSummary(nul);
+    EXPECT_NE(summary.find("lc\\x005"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find('\0'), std::string::npos);
+
+    const TJwwCheckResult wide = CheckCommandBytes(File({"ci 0 0 " + std::string(100000, 'x')}));
+    ASSERT_EQ(wide.faults.size(), 1u);
+    EXPECT_LT(wide.faults[0].what.size(), 200u) << wide.faults[0].what;
+    EXPECT_NE(wide.faults[0].what.find("more bytes"), std::string::npos);
+}
+
+// The stream's faults, lines and summary are the whole check's, however the
+// bytes are cut into pieces (a CR LF, a character or a byte-order mark cut
+// in two).
+TEST(check, the_stream_gives_what_the_whole_check_gives)
+{
+    const std::vector<std::string> files = {
+        "lg0\rly0\r\nlgZ\r\n",
+        "\xEF\xBB\xBF" + File({"lg2", "ch 0 0 1 0 \"", "\xE6\x97\xA5\xE6\x9C\xAC", "ci 0 0"}),
+        File({"lg2", "ch 0 0 1 0 \"", "\x93\xfa\x96\x7b", "pl", "0 0 1 0", "lc5", "#", "hq"}),
+        "hq\r\n",
+        "lg2\nly3\r\r\n1 2 3 4",
+        std::string("\xFF\xFE\0\0", 4),
+        "\xEF\xBB",
+        "",
+    };
+    using TFaults = std::vector<std::pair<size_t, std::string>>;
+    const auto sorted = [](const std::vector<TJwwCheckFault>& f) {
+        TFaults out;
+        for (const TJwwCheckFault& x : f)
+            out.emplace_back(x.line, x.what);
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
+    };
+    for (const std::string& file : files) {
+        const TJwwCheckResult whole = CheckCommandBytes(file);
+        for (size_t piece = 1; piece <= 5; ++piece) {
+            SCOPED_TRACE(testing::PrintToString(file) + " in pieces of " + std::to_string(piece));
+            std::vector<TJwwCheckFault> streamed;
+            std::vector<std::string> lines;
+            TJwwCommandCheck check([&](const TJwwCheckFault& f) { streamed.push_back(f); },
+                                   [&](size_t, std::string_view l) { lines.emplace_back(l); });
+            for (size_t at = 0; at < file.size(); at += piece)
+                check.Feed(std::string_view(file).substr(at, piece));
+            const TJwwCheckSummary s = check.Finish();
+            EXPECT_EQ(sorted(streamed), sorted(whole.faults));
+            EXPECT_EQ(s.faults, whole.faults.size());
+            EXPECT_EQ(s.WellFormed(), whole.WellFormed());
+            EXPECT_EQ(s.lines, whole.lines);
+            EXPECT_EQ(s.encoding, whole.encoding);
+            EXPECT_EQ(lines, whole.text);
+            EXPECT_EQ(CheckSummary(s), CheckSummary(whole));
+        }
+    }
+}
+
+// A line longer than the stream holds: a command is a fault, a text's own
+// line or a comment may be that long; a character cut at the head's end is
+// no wrong byte.
+TEST(check, lines_longer_than_held)
+{
+    const std::string longText(kJwwCheckLineHeld + 1001, 'A');
+    const std::string cutKanji = std::string(kJwwCheckLineHeld - 1, 'A') + "\x93\xfa" + "BBB";
+    const std::vector<std::pair<std::string, size_t>> cases = {
+        {File({"ch 0 0 1 0 \"", longText}), 0},
+        {File({"ch 0 0 1 0 \"", cutKanji}), 0},
+        {File({"h#" + longText}), 0},
+        {File({"lg2 " + longText}), 2},
+    };
+    for (const auto& [file, expected] : cases) {
+        std::string faults;
+        TJwwCommandCheck check([&](const TJwwCheckFault& f) { faults += f.what + "\n"; });
+        check.Feed(file);
+        const TJwwCheckSummary s = check.Finish();
+        EXPECT_EQ(s.faults, expected) << faults;
+        EXPECT_LT(faults.size(), 400u) << faults.substr(0, 400);
+    }
+}
+
+// The summary keeps the first distinct attribute lines and counts the rest.
+TEST(check, the_summary_of_many_attributes_is_bounded)
+{
+    std::string file;
+    for (int i = 0; i < 5000; ++i)
+        file += "lc10 " + std::to_string(i % 2500) + "\r\n";
+    TJwwCommandCheck check([](const TJwwCheckFault&) {});
+    check.Feed(file);
+    const TJwwCheckSummary s = check.Finish();
+    EXPECT_TRUE(s.WellFormed());
+    EXPECT_EQ(s.attributes.size(), kJwwSummaryAttributes);
+    EXPECT_EQ(s.distinctAttributes, 2500u);
+    EXPECT_NE(CheckSummary(s).find("lc10 15 and 2484 more)"), std::string::npos) << CheckSummary(s);
+    EXPECT_EQ(CheckSummary(s), CheckSummary(CheckCommandBytes(file)));
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -475,6 +477,136 @@ TEST(Transforms, ReemittedAndReadBackGiveTheTransformedRecords)
         ASSERT_TRUE(back.OpenTempFile(dir.Exchange(), TJwwReadParts::Commands));
         ExpectNear(back, d, 1e-9);
     }
+}
+
+// ---- The ends of the range ------------------------------------------------------
+
+constexpr double kMax = DBL_MAX;
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+
+// Every number of the record e names, in the file's order.
+std::vector<double> NumbersOf(const TJGdata& d, const TJwwEntNo& e)
+{
+    std::vector<double> out;
+    testutil::ForEachNumber(d, e, [&](double v) { out.push_back(v); });
+    return out;
+}
+
+// A shape of each kind near the ends of the range: huge, tiny and mixed.
+TJGdata Extreme()
+{
+    TJGdata d = ReadAll({});
+    d.A_Line(-kMax, 0, kMax, 0);
+    d.A_Line(kTiny, -kTiny, 1e-308, 1);
+    d.A_Circle(1e308, -1e308, 1e308);
+    d.A_Circle(0, 0, 1e-300);
+    d.A_Arc(kMax / 2, 0, 1, 0, 90, 0.5, 30);
+    d.A_Text(0, kMax, kMax, 1, 0, u"Ab");
+    d.A_Ten(kTiny, kTiny);
+    d.A_Mark(-1e308, 1e308, 1.0, 45, 3);
+    d.A_Dim(0, 0, 1e308, 0, 0, 1, 1.0, 0.0, u"12");
+    d.A_Solid4(0, 0, kMax, 0, kMax, kMax, 0, kMax);
+    d.A_SolidO(0, 0, 1e300, 0.5, 10, 0, 360, 1e-300);
+    return d;
+}
+
+TEST(Transforms, TheirOwnNumbersOverflowingMakeThemInvalid)
+{
+    struct TCase {
+        std::string_view what;
+        TJwwTransform t;
+    };
+    const std::vector<TCase> cases = {
+        {"turn about a centre at the end of the range", TJwwTransform::Rotate(kMax, kMax, 90)},
+        {"scale about such a centre", TJwwTransform::Scale(kMax, kMax, 2)},
+        {"stretch by the end of the range", TJwwTransform::ScaleXY(1e308, 0, -kMax, 1)},
+        {"scale beyond the range", TJwwTransform::ScaleXY(0, 0, 1e308, 1e308 * 10)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.t.Valid());
+        TJGdata d = Extreme();
+        EXPECT_FALSE(JwwTransformAll(d, c.t).applied);
+        EXPECT_EQ(JwwTransformEntity(d, 0, c.t), TJwwFit::None);
+    }
+    // Not every point of a valid transform has an image: that one is said.
+    const TJwwTransform twice = TJwwTransform::Scale(0, 0, 2);
+    ASSERT_TRUE(twice.Valid());
+    EXPECT_FALSE(std::isfinite(twice.Apply(kMax, kMax).x));
+}
+
+TEST(Transforms, TheMirrorLineIsFoundWithoutOverflow)
+{
+    struct TCase {
+        double x1, y1, x2, y2, x, y, wantX, wantY;
+    };
+    const std::vector<TCase> cases = {
+        {-1e308, 0, 1e308, 1, 0, 0, 0, 1},          // nearly the line y = 0.5
+        {-kMax, -kMax, kMax, kMax, 1, 0, 0, 1},     // the diagonal
+        {0, -kMax, 0, kMax, 3, 2, -3, 2},           // the y axis
+        {kTiny, 0, kTiny, 1, 1, 0, -1, 0},          // x = a denormal
+        {-1e308, 1e-308, 1e308, 1e-308, 2, 1, 2, -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<double>{c.x1, c.y1, c.x2, c.y2}));
+        const TJwwTransform t = TJwwTransform::Mirror(c.x1, c.y1, c.x2, c.y2);
+        ASSERT_TRUE(t.Valid());
+        const TJwwPoint p = t.Apply(c.x, c.y);
+        EXPECT_NEAR(p.x, c.wantX, 1e-9);
+        EXPECT_NEAR(p.y, c.wantY, 1e-9);
+    }
+}
+
+// Over shapes at the ends of the range: a transform is valid exactly when
+// its own numbers are finite; each entity either comes through finite (so
+// its command is written) or is named and left as it was.
+TEST(Transforms, ImagesBeyondTheRangeAreNamedAndLeftAlone)
+{
+    const std::vector<double> values = {kMax, -kMax, 1e308, -1e308, 1e-308, kTiny, -kTiny, 0.0, 1.0, -2.5, 90.0};
+    std::vector<TJwwTransform> transforms;
+    for (double a : values)
+        for (double b : values) {
+            transforms.push_back(TJwwTransform::Move(a, b));
+            transforms.push_back(TJwwTransform::Rotate(a, b, 30));
+            transforms.push_back(TJwwTransform::Rotate(a, -b, 90));
+            transforms.push_back(TJwwTransform::Scale(a, b, 2));
+            transforms.push_back(TJwwTransform::Scale(0, a, b));
+            transforms.push_back(TJwwTransform::ScaleXY(b, 0, a, 0.5));
+            transforms.push_back(TJwwTransform::Mirror(a, 0, b, 1));
+            transforms.push_back(TJwwTransform::Mirror(-a, b, a, -b));
+        }
+    size_t refused = 0;
+    for (const TJwwTransform& t : transforms) {
+        const std::array<double, 4> m = t.Linear();
+        const bool finite = std::isfinite(m[0]) && std::isfinite(m[1]) && std::isfinite(m[2]) && std::isfinite(m[3])
+                         && std::isfinite(t.Offset().x) && std::isfinite(t.Offset().y);
+        ASSERT_TRUE(!t.Valid() || finite);
+        if (!t.Valid())
+            continue;
+        const TJGdata before = Extreme();
+        TJGdata d = before;
+        const TJwwTransformReport r = JwwTransformAll(d, t);
+        ASSERT_TRUE(r.applied);
+        refused += r.notFinite.size();
+        for (size_t p = 0; p < d.Entities().size(); ++p) {
+            SCOPED_TRACE(testing::PrintToString(std::vector<double>{m[0], m[1], m[2], m[3], t.Offset().x, t.Offset().y}));
+            SCOPED_TRACE(p);
+            const std::vector<double> now = NumbersOf(d, d.Entities()[p]);
+            const bool named = std::find(r.notFinite.begin(), r.notFinite.end(), p) != r.notFinite.end();
+            if (named) {
+                EXPECT_FALSE(Moved(r, p));
+                EXPECT_EQ(d.Entities()[p].yn, before.Entities()[p].yn);
+                EXPECT_EQ(now, NumbersOf(before, before.Entities()[p]));
+            } else {
+                EXPECT_TRUE(std::all_of(now.begin(), now.end(), [](double v) { return std::isfinite(v); }));
+            }
+            TJGdata one = before;
+            EXPECT_EQ(JwwTransformEntity(one, p, t) == TJwwFit::NotFinite, named);
+        }
+        EXPECT_EQ(testutil::EntityInvariantFault(d), "");
+    }
+    // The table reaches past the range, or it shows nothing.
+    EXPECT_GT(refused, 0u);
 }
 
 } // namespace

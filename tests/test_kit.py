@@ -11,10 +11,13 @@ m284.exe the native jww-run starts under Wine.
 
 import argparse
 import os
+import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,7 +25,11 @@ EXAMPLE = os.path.join(HERE, "data", "examples", "JWC_TEMP.TXT")
 ARGS = None
 
 # jww-run's exit statuses, one per outcome.
-WELL_FORMED, NOT_ACCEPTED, NO_FILE, MALFORMED, TIMED_OUT, CRASHED = 0, 2, 3, 4, 5, 6
+WELL_FORMED, NOT_ACCEPTED, NO_FILE, MALFORMED, TIMED_OUT, CRASHED, TOOL_FAILED = 0, 2, 3, 4, 5, 6, 7
+
+# A crash of a tool must stay a signal: the sanitizers' own handlers off.
+os.environ["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""),
+    "handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigill=0:handle_sigfpe=0"]))
 
 
 def exe(path):
@@ -33,11 +40,65 @@ def program(name):
     return exe(os.path.join(ARGS.bin, name))
 
 
+def command(name, *args):
+    return ([ARGS.runner] if ARGS.runner else []) + [program(name)] + list(args)
+
+
 def run(name, *args, timeout=120):
     """Runs a kit program; (status, what it printed)."""
-    cmd = ([ARGS.runner] if ARGS.runner else []) + [program(name)] + list(args)
-    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
+    p = subprocess.run(command(name, *args), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
     return p.returncode, p.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+
+
+def scratch_of(out):
+    """The scratch folder a jww-run's report names, as a path of this system."""
+    m = re.search(r"\) from (.*)[\\/]current\n", out)
+    if not m:
+        return None
+    path = m.group(1)
+    return path[2:].replace("\\", "/") if re.match(r"[Zz]:\\", path) else path
+
+
+def peak_kib(cmd):
+    """Runs cmd alone; its peak resident memory in KiB and its output's size."""
+    probe = ("import resource, subprocess, sys\n"
+             "p = subprocess.run(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)\n"
+             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, len(p.stdout), p.stdout[-300:])\n")
+    # The address sanitizer's quarantine holds freed memory back: kept small,
+    # so that the peak is the program's.
+    env = dict(os.environ, ASAN_OPTIONS=os.environ["ASAN_OPTIONS"] + ":quarantine_size_mb=16")
+    out = subprocess.run([sys.executable, "-c", probe] + cmd, stdout=subprocess.PIPE, check=True, env=env).stdout.decode()
+    peak, size, tail = out.split(" ", 2)
+    return int(peak), int(size), tail
+
+
+# How each misbehaving tool's run ends: (argument, options, status, words),
+# natively and for the .exe.
+def misbehaving_cases(windows):
+    cases = [
+        ("crash", [], CRASHED, "outcome: crashed"),
+        ("null", [], CRASHED, "exception code 0xC0000005, access violation" if windows else "signal 11, SIGSEGV"),
+        ("overflow", [], CRASHED, "exception code 0xC00000FD, stack overflow" if windows else "SIGSEGV"),
+        ("abort", [], TOOL_FAILED if windows else CRASHED, "the tool failed: exit status 3" if windows else "SIGABRT"),
+        ("return5", [], TOOL_FAILED, "outcome: the tool failed: exit status 5"),
+        ("failedsave", [], TOOL_FAILED, "exit status 1 after"),
+        ("failedsave", [], TOOL_FAILED, "JWC_TEMP.TXT is as the host wrote it"),
+        ("hang", ["--timeout", "1.5"], TIMED_OUT, "outcome: timed out: stopped after"),
+        ("hang", ["--timeout", "1.5"], TIMED_OUT, "(--timeout 1.5)"),
+        ("cwd", [], NOT_ACCEPTED, "it wrote JWC_TEMP.TXT into the current folder, not beside itself"),
+        ("nosave", [], NOT_ACCEPTED, "outcome: not accepted"),
+        ("malformed", [], MALFORMED, "JWC_TEMP.TXT:2: \"lc5.5\""),
+        ("delete", [], NO_FILE, "outcome: no file: JWC_TEMP.TXT is gone"),
+        ("directory", [], NO_FILE, "a directory is in its place"),
+    ]
+    if not windows:
+        cases += [
+            ("fifo", [], NO_FILE, "a FIFO is in its place"),
+            ("socket", [], NO_FILE, "a socket is in its place"),
+            ("link", [], WELL_FORMED, "JWC_TEMP.TXT is a link to "),
+            ("linkdir", [], NO_FILE, ", a directory"),
+        ]
+    return cases
 
 
 class JwwRun(unittest.TestCase):
@@ -83,18 +144,110 @@ class JwwRun(unittest.TestCase):
         self.outcome(status, out, WELL_FORMED, "outcome: command file, well-formed")
         self.assertIn("1 line; 1 attribute line (lc2)", out)
 
+    def check_misbehaving(self, jww_run, tool, windows):
+        for how, options, expected, says in misbehaving_cases(windows):
+            with self.subTest(how=how, says=says):
+                status, out = jww_run(*options, "--file", EXAMPLE, tool, how)
+                self.outcome(status, out, expected, says)
+                scratch = scratch_of(out)
+                self.assertTrue(scratch, out)
+                self.assertFalse(os.path.exists(scratch), out)
+
+    def check_left_behind(self, jww_run, tool):
+        """A process left behind is stopped before the file is judged, and
+        two runs at once leave each other's processes alone."""
+        pid_file = os.path.join(self.dir, "pid")
+        keep = os.path.join(self.dir, "keep")
+        results = {}
+
+        def start(name, *args):
+            results[name] = subprocess.Popen(jww_run(*args), stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+        start("work", "--file", EXAMPLE, tool, "work")
+        start("detach", "--keep", keep, "--file", EXAMPLE, tool, "detach", pid_file)
+        out = {k: p.communicate(timeout=300)[0].decode("utf-8", "replace").replace("\r\n", "\n") for k, p in results.items()}
+        self.outcome(results["work"].returncode, out["work"], WELL_FORMED, "1 attribute line (lc3)")
+        self.assertNotIn("left running", out["work"])
+        self.outcome(results["detach"].returncode, out["detach"], WELL_FORMED, "1 process left running was stopped")
+        self.assertIn("JWC_TEMP.TXT: well-formed, 1 line;", out["detach"])
+        with open(os.path.join(keep, "tool", "JWC_TEMP.TXT"), "rb") as f:
+            left = f.read()
+        self.assertNotIn(b"lc9", left)
+        with open(pid_file) as f:
+            pid = int(f.read())
+        if not ARGS.runner and not tool.endswith(".exe"):
+            with self.assertRaises(ProcessLookupError):
+                os.kill(pid, 0)
+        else:
+            # A Windows process id: what it would write shows instead.
+            time.sleep(1)
+            with open(os.path.join(keep, "tool", "JWC_TEMP.TXT"), "rb") as f:
+                self.assertEqual(f.read(), left)
+
+    @unittest.skipIf(shutil.which("awk") is None, "no awk")
+    def test_the_starter_awk_script_takes_its_options(self):
+        if ARGS.runner:
+            self.skipTest("awk is a tool of the native run")
+        starter = os.path.join(HERE, "..", "examples", "starter.awk")
+        status, out = run("kit/jww-run", "--points", "0,0 100,0 100,50", "--interpreter", "awk -f", "--stdout",
+                          "--print", starter, "/C5")
+        self.outcome(status, out, WELL_FORMED, "2 lines; 1 attribute line (lc5)")
+        self.assertIn("   3  100 0 100 50", out)
+
     def test_misbehaving_tools(self):
+        self.check_misbehaving(lambda *a: run("kit/jww-run", *a), program("tests/kit-misbehave"), bool(ARGS.runner))
+
+    def test_what_a_tool_leaves_running_is_stopped(self):
+        self.check_left_behind(lambda *a: command("kit/jww-run", *a), program("tests/kit-misbehave"))
+
+    def test_misbehaving_exe_under_wine(self):
+        if not ARGS.windows_bin:
+            self.skipTest("no cross build given")
+        tool = os.path.join(ARGS.windows_bin, "tests", "kit-misbehave.exe")
+        self.check_misbehaving(lambda *a: run("kit/jww-run", *a, timeout=300), tool, True)
+        self.check_left_behind(lambda *a: command("kit/jww-run", *a), tool)
+
+    def test_stopped_by_a_signal_it_cleans_up(self):
+        if ARGS.runner:
+            self.skipTest("a signal to a program under Wine")
+        for sig in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(sig=sig):
+                p = subprocess.Popen(command("kit/jww-run", "--file", EXAMPLE, program("tests/kit-misbehave"), "hang"),
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                out = b""
+                while b"running " not in out:
+                    out += p.stdout.readline()
+                p.send_signal(sig)
+                out = (out + p.communicate(timeout=60)[0]).decode("utf-8", "replace")
+                self.assertEqual(p.returncode, -sig, out)
+                self.assertIn("the tool and what it started were stopped", out)
+                self.assertFalse(os.path.exists(scratch_of(out)), out)
+
+    def test_output_is_bounded(self):
+        if ARGS.runner:
+            self.skipTest("the peak of a process under Wine")
+        peak, size, tail = peak_kib(command("kit/jww-run", "--file", EXAMPLE, program("tests/kit-misbehave"), "flood"))
+        self.assertLess(peak, 256 * 1024)
+        self.assertLess(size, 256 * 1024)
+        self.assertIn("outcome: malformed", tail)
+        status, out = run("kit/jww-run", "--file", EXAMPLE, program("tests/kit-misbehave"), "flood")
+        self.assertIn("bytes left out", out)
+        self.assertIn("more faults not shown", out)
+
+    def test_scripts_outcomes(self):
+        if ARGS.runner or shutil.which("sh") is None:
+            self.skipTest("sh is a tool of the native run")
         cases = [
-            ("crash", [], CRASHED, "outcome: crashed"),
-            ("hang", ["--timeout", "2"], TIMED_OUT, "outcome: timed out"),
-            ("cwd", [], NOT_ACCEPTED, "it wrote JWC_TEMP.TXT into the current folder, not beside itself"),
-            ("nosave", [], NOT_ACCEPTED, "outcome: not accepted"),
-            ("malformed", [], MALFORMED, "JWC_TEMP.TXT:2: \"lc5.5\""),
-            ("delete", [], NO_FILE, "outcome: no file"),
+            ("echo lc2; echo 1 2 3 4", WELL_FORMED, "outcome: command file, well-formed"),
+            ("true", NOT_ACCEPTED, "outcome: not accepted"),
+            ("echo lc2; exit 3", TOOL_FAILED, "JWC_TEMP.TXT is as the host wrote it"),
         ]
-        for how, options, expected, says in cases:
-            with self.subTest(how=how):
-                status, out = run("kit/jww-run", *options, "--file", EXAMPLE, program("tests/kit-misbehave"), how)
+        for body, expected, says in cases:
+            with self.subTest(body=body):
+                script = os.path.join(self.dir, "tool.sh")
+                with open(script, "w") as f:
+                    f.write(body + "\n")
+                status, out = run("kit/jww-run", "--file", EXAMPLE, "--interpreter", "sh", "--stdout", "--", script)
                 self.outcome(status, out, expected, says)
 
     def test_pictures_before_and_after(self):
@@ -110,6 +263,12 @@ class JwwRun(unittest.TestCase):
                      [os.path.join(self.dir, "no-such-tool")]]:
             status, out = run("kit/jww-run", *args)
             self.assertEqual(status, 1, out)
+        if not ARGS.runner:
+            env = dict(os.environ, TMPDIR=os.path.join(self.dir, "no-such-folder"))
+            p = subprocess.run(command("kit/jww-run", "--file", EXAMPLE, program("app/m284")), env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            self.assertEqual(p.returncode, 1, p.stdout)
+            self.assertIn(b"no-such-folder is no folder (TMPDIR)", p.stdout)
 
     def test_m284_exe_under_wine(self):
         if not ARGS.windows_bin:
@@ -208,6 +367,23 @@ class JwwCheck(unittest.TestCase):
         status, out = run("kit/jww-check", os.path.join(HERE, "data", "examples", "move.txt"))
         self.assertEqual(status, 0, out)
         self.assertIn("well-formed", out)
+
+    def test_memory_is_bounded_on_a_large_file(self):
+        if ARGS.runner:
+            self.skipTest("the peak of a process under Wine")
+        folder = tempfile.mkdtemp(prefix="m284-kit-")
+        try:
+            big = os.path.join(folder, "big.txt")
+            with open(big, "wb") as f:
+                for _ in range(64):
+                    f.write(b"lgZ\n" * (1 << 18))
+            peak, size, tail = peak_kib(command("kit/jww-check", big))
+            self.assertLess(peak, 256 * 1024)
+            self.assertLess(size, 64 * 1024)
+            self.assertIn("more faults not shown", tail)
+            self.assertIn("33554432 faults, 16777216 lines", tail)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

@@ -105,8 +105,10 @@ TJwwBox JwwSelectionExtent(const TJGdata& jg);
 // ---- Transforms ---------------------------------------------------------------
 
 // An affine map of the plane, made by one of the named constructors. A
-// transform made of numbers that are not finite, a scale of 0 or a mirror
-// line of two coinciding points is not valid and changes nothing.
+// transform made of numbers that are not finite, one whose own linear part
+// or offset overflowed (a turn about a centre near the end of the range), a
+// scale of 0 or a mirror line of two coinciding points is not valid and
+// changes nothing.
 class TJwwTransform {
 public:
     static TJwwTransform Move(double dx, double dy);
@@ -136,6 +138,8 @@ public:
     TJwwPoint Offset() const { return {e_, f_}; }
 
 private:
+    static TJwwTransform Checked(TJwwTransform t);
+
     std::array<double, 4> m_{1.0, 0.0, 0.0, 1.0};
     double e_ = 0.0, f_ = 0.0;
     bool valid_ = true;
@@ -153,6 +157,8 @@ enum class TJwwFit {
                // or direction cannot follow (a text stretched, a mark
                // scaled or mirrored, a block turned)
     None,      // nothing changed: no such entity, or the transform is not valid
+    NotFinite, // nothing changed: a number of its image would not be finite
+               // (it lies beyond the range of a double), so it stays as it was
 };
 
 // Transforms the entity at position pos of the order list in place, each of
@@ -167,8 +173,11 @@ TJwwFit JwwTransformEntity(TJGdata& jg, size_t pos, const TJwwTransform& t);
 struct TJwwTransformReport {
     bool applied = false;            // false: the transform is not valid, nothing changed
     std::vector<size_t> movedOnly;   // positions in the order list of the entities only moved
+    std::vector<size_t> notFinite;   // positions of the entities whose image is not finite: left as they were
 };
 
 // Transforms every entity of the order list as JwwTransformEntity does, in
-// one pass.
+// one pass. applied tells that the transform was done; the entities it
+// could not take (TJwwFit::NotFinite) are listed apart and are none of
+// movedOnly.
 TJwwTransformReport JwwTransformAll(TJGdata& jg, const TJwwTransform& t);

@@ -29,6 +29,13 @@ double Reduced(double deg)
 
 // ---- TJwwTransform -----------------------------------------------------------
 
+// A transform whose own numbers overflowed maps nothing anywhere: not valid.
+TJwwTransform TJwwTransform::Checked(TJwwTransform t)
+{
+    t.valid_ = t.valid_ && Finite({t.m_[0], t.m_[1], t.m_[2], t.m_[3], t.e_, t.f_});
+    return t;
+}
+
 TJwwTransform TJwwTransform::Move(double dx, double dy)
 {
     TJwwTransform t;
@@ -49,7 +56,7 @@ TJwwTransform TJwwTransform::Rotate(double cx, double cy, double deg)
     t.m_ = {k.x, -k.y, k.y, k.x};
     t.e_ = cx - (k.x * cx - k.y * cy);
     t.f_ = cy - (k.y * cx + k.x * cy);
-    return t;
+    return Checked(t);
 }
 
 TJwwTransform TJwwTransform::Scale(double cx, double cy, double s)
@@ -64,13 +71,17 @@ TJwwTransform TJwwTransform::Mirror(double x1, double y1, double x2, double y2)
     if (!t.valid_)
         return t;
     t.mirrored_ = true;
-    t.turn_ = Reduced(2.0 * JwwAngleDeg(x2 - x1, y2 - y1));
-    // A turn by twice the line's angle after the mirror in the x axis.
+    // Halves first: the difference and the midpoint of two points near the
+    // ends of the range would overflow, and the line's angle with them.
+    t.turn_ = Reduced(2.0 * JwwAngleDeg(x2 * 0.5 - x1 * 0.5, y2 * 0.5 - y1 * 0.5));
+    // A turn by twice the line's angle after the mirror in the x axis, about
+    // the midpoint, which lies near the origin when the points lie about it.
     const TJwwPoint k = JwwCosSinDeg(t.turn_);
     t.m_ = {k.x, k.y, k.y, -k.x};
-    t.e_ = x1 - (t.m_[0] * x1 + t.m_[1] * y1);
-    t.f_ = y1 - (t.m_[2] * x1 + t.m_[3] * y1);
-    return t;
+    const double mx = x1 * 0.5 + x2 * 0.5, my = y1 * 0.5 + y2 * 0.5;
+    t.e_ = mx - (t.m_[0] * mx + t.m_[1] * my);
+    t.f_ = my - (t.m_[2] * mx + t.m_[3] * my);
+    return Checked(t);
 }
 
 TJwwTransform TJwwTransform::ScaleXY(double cx, double cy, double sx, double sy)
@@ -90,7 +101,7 @@ TJwwTransform TJwwTransform::ScaleXY(double cx, double cy, double sx, double sy)
         t.mirrored_ = (sx < 0.0) != (sy < 0.0);
         t.turn_ = sx < 0.0 ? 180.0 : 0.0;
     }
-    return t;
+    return Checked(t);
 }
 
 TJwwPoint TJwwTransform::Apply(double x, double y) const
@@ -302,6 +313,19 @@ struct TTransformer {
     }
 };
 
+// Every number of a record's image is finite: an image beyond the range of
+// a double cannot be written, and is not taken.
+template <TJwwKind K, typename Rec>
+bool ImageFinite(TJwwKindTag<K>, const Rec& r)
+{
+    return jwwgaibu::NumbersFinite<jwwgaibu::kKind<K>>(r);
+}
+
+bool ImageFinite(TJwwKindTag<kJwwDim>, const TJwwEntDim& r)
+{
+    return jwwgaibu::NumbersFinite<jwwgaibu::kLine>(r.lin) && jwwgaibu::NumbersFinite<jwwgaibu::kText>(r.txt);
+}
+
 // A circle under a map that is no similarity: the whole elliptic arc it
 // becomes, with the circle's attributes.
 TJwwEntArc CircleImage(const TJGdata& jg, const TJwwTransform& t, const TJwwEntCircle& c)
@@ -354,6 +378,7 @@ public:
         TTransformer tr{jg_, t_};
         bool named = false;
         bool again = false;
+        bool finite = true;
         JwwVisitEntity(jg_, e, [&](auto kind, auto& rec) {
             named = true;
             std::vector<bool>& done = done_[static_cast<size_t>(kind.kind)];
@@ -361,12 +386,22 @@ public:
                 again = done[static_cast<size_t>(e.no)];
                 if (again)
                     return;
-                done[static_cast<size_t>(e.no)] = true;
             }
-            tr(kind, rec);
+            // The image into a copy: one that overflowed leaves the record
+            // as it was, and is tried again, to the same end, when named again.
+            auto image = rec;
+            tr(kind, image);
+            finite = ImageFinite(kind, image);
+            if (!finite)
+                return;
+            rec = std::move(image);
+            if (!done.empty())
+                done[static_cast<size_t>(e.no)] = true;
         });
         if (!named)
             return TJwwFit::None;
+        if (!finite)
+            return TJwwFit::NotFinite;
         return again ? TJwwFit::Exact : tr.fit;
     }
 
@@ -429,6 +464,8 @@ private:
         const auto i = static_cast<size_t>(no);
         if (arcOf_[i] < 0) {
             const TJwwEntArc arc = CircleImage(jg_, t_, jg_.EntCirc[i]);
+            if (!ImageFinite(TJwwKindTag<kJwwArc>{}, arc))
+                return TJwwFit::NotFinite;
             jwwgaibu::AppendSlot(jg_.EntArc, jg_.EntArcN) = arc;
             arcOf_[i] = jg_.EntArcN - 1;
         }
@@ -475,14 +512,19 @@ TJwwTransformReport JwwTransformAll(TJGdata& jg, const TJwwTransform& t)
         TTransformPass pass(jg, t);
         pass.Prepare(0, n);
         report.movedOnly.reserve(IsMove(t) ? 0 : n);
-        for (size_t p = 0; p < n; ++p)
-            if (pass.At(p) == TJwwFit::MovedOnly)
+        for (size_t p = 0; p < n; ++p) {
+            const TJwwFit fit = pass.At(p);
+            if (fit == TJwwFit::MovedOnly)
                 report.movedOnly.push_back(p);
+            else if (fit == TJwwFit::NotFinite)
+                report.notFinite.push_back(p);
+        }
         pass.Finish();
         report.applied = true;
     } catch (const std::exception&) {
         // Out of memory before anything changed.
         report.movedOnly.clear();
+        report.notFinite.clear();
     }
     return report;
 }

@@ -100,6 +100,12 @@ std::string Name(std::u16string_view key)
     return TextToUtf8(key);
 }
 
+// A token of the file as a fault quotes it: escaped and cut short.
+std::string Shown(std::u16string_view token)
+{
+    return JwwShownText(TextToUtf8(token.substr(0, 4 * kShownChars)));
+}
+
 using TRule = void (TCommandChecker::*)(std::u16string_view line, std::u16string_view key);
 
 struct TCheckRow {
@@ -171,13 +177,33 @@ void TCommandChecker::Attribute(std::u16string_view line)
 {
     Count(TJwwCommandKind::Attribute);
     std::string a = TextToUtf8(line);
-    if (seen_.insert(a).second)
-        r_.attributes.push_back(std::move(a));
+    if (every_ != nullptr) {
+        if (seen_.insert(a).second) {
+            ++s_.distinctAttributes;
+            if (s_.attributes.size() < kJwwSummaryAttributes)
+                s_.attributes.push_back(a);
+            every_->push_back(std::move(a));
+        }
+        return;
+    }
+    // Bounded: the first few by their text, the rest counted by a hash of
+    // theirs while the count is exact.
+    if (s_.attributes.size() < kJwwSummaryAttributes) {
+        if (seen_.insert(a).second) {
+            ++s_.distinctAttributes;
+            s_.attributes.push_back(std::move(a));
+        }
+        return;
+    }
+    if (seen_.contains(a) || s_.distinctAttributes >= kJwwDistinctAttributesCounted)
+        return;
+    if (hashes_.insert(std::hash<std::string>{}(a)).second)
+        ++s_.distinctAttributes;
 }
 
 std::string TCommandChecker::Key() const
 {
-    return "\"" + TextToUtf8(t_.View(0)) + "\"";
+    return "\"" + Shown(t_.View(0)) + "\"";
 }
 
 bool TCommandChecker::OneValue()
@@ -204,7 +230,7 @@ bool TCommandChecker::Reals(int32_t first, int32_t last)
 {
     for (int32_t i = first; i < last; ++i)
         if (!IsReal(t_.View(i))) {
-            Fault(Key() + ": \"" + TextToUtf8(t_.View(i)) + "\" is not a number (the host reads it as 0)");
+            Fault(Key() + ": \"" + Shown(t_.View(i)) + "\" is not a number (the host reads it as 0)");
             return false;
         }
     return true;
@@ -233,7 +259,7 @@ void TCommandChecker::BreakPolyline()
 void TCommandChecker::Line(size_t no, std::u16string_view line)
 {
     no_ = no;
-    r_.lines = no;
+    s_.lines = no;
     if (expect_ == TExpect::Text) {
         // The text itself, whatever it holds.
         expect_ = TExpect::Command;
@@ -245,9 +271,10 @@ void TCommandChecker::Line(size_t no, std::u16string_view line)
         Fault("an empty line (the host skips it)");
         return;
     }
-    for (char16_t c : line)
-        if (c < 0x20 && c != u'\t' && !line.starts_with(keys::kComment)) {
-            Fault("a control character (the host drops it)");
+    for (size_t k = 0; k < line.size(); ++k)
+        if (const char16_t c = line[k]; c < 0x20 && c != u'\t' && !line.starts_with(keys::kComment)) {
+            Fault("a control character " + JwwShownText(std::string(1, static_cast<char>(c))) + " at column "
+                  + std::to_string(k + 1) + " (the host drops it)");
             break;
         }
     t_.Split(line);
@@ -333,7 +360,7 @@ void TCommandChecker::Quit(std::u16string_view, std::u16string_view key)
 {
     if (t_.Count() != 1 || no_ != 1)
         Fault(Name(key) + " stands alone, as the whole file");
-    r_.hq = true;
+    s_.hq = true;
 }
 
 void TCommandChecker::Segment(std::u16string_view, std::u16string_view)
@@ -424,7 +451,7 @@ void TCommandChecker::PointOrMark(std::u16string_view, std::u16string_view key)
             return;
         const auto cod = DecimalInt(t_.View(code));
         if (!cod)
-            Fault(Name(key) + ": the mark code \"" + TextToUtf8(t_.View(code)) + "\" is not an integer");
+            Fault(Name(key) + ": the mark code \"" + Shown(t_.View(code)) + "\" is not an integer");
         else if (ValidMarkCode(static_cast<int32_t>(*cod)) != *cod)
             Fault(Name(key) + ": mark code " + std::to_string(*cod) + " outside -7..11");
         else
@@ -460,7 +487,7 @@ void TCommandChecker::RoundSolid(std::u16string_view, std::u16string_view key)
         return;
     const auto cod = DecimalInt(t_.View(code));
     if (!cod)
-        Fault(Key() + ": the code \"" + TextToUtf8(t_.View(code)) + "\" is not an integer");
+        Fault(Key() + ": the code \"" + Shown(t_.View(code)) + "\" is not an integer");
     else if (isC ? !IsSolidCCode(static_cast<int32_t>(*cod)) : !IsSolidECode(static_cast<int32_t>(*cod)))
         Fault(Key() + ": code " + std::to_string(*cod) + (isC ? " is none of 100, 5, 0, -1" : " is neither 100 nor 0"));
     else
@@ -498,7 +525,7 @@ void TCommandChecker::NumberAttribute(std::u16string_view line, std::u16string_v
     const std::u16string_view rest = t_.View(0).substr(key.size());
     const auto v = DecimalInt(rest);
     if (!v) {
-        Fault(Key() + ": \"" + TextToUtf8(rest) + "\" after " + Name(key) + " is not an integer");
+        Fault(Key() + ": \"" + Shown(rest) + "\" after " + Name(key) + " is not an integer");
         return;
     }
     if (key == keys::kLineWidth && ValidWidth(static_cast<int32_t>(*v)) != *v) {
@@ -509,7 +536,7 @@ void TCommandChecker::NumberAttribute(std::u16string_view line, std::u16string_v
     if (colour && *v == keys::kSolidColour && t_.Count() == 2) {
         const auto rgb = DecimalInt(t_.View(1));
         if (!rgb)
-            Fault(Key() + ": the solid colour \"" + TextToUtf8(t_.View(1)) + "\" is not an integer");
+            Fault(Key() + ": the solid colour \"" + Shown(t_.View(1)) + "\" is not an integer");
         else if (ValidRgb(static_cast<int32_t>(*rgb)) != *rgb)
             Fault(Key() + ": solid colour " + std::to_string(*rgb) + " outside 0..16777215");
         else
@@ -541,7 +568,7 @@ void TCommandChecker::TextKindAttribute(std::u16string_view line, std::u16string
     if (!Reals(1, 4))
         return;
     if (!DecimalInt(t_.View(4))) {
-        Fault(Key() + ": the colour \"" + TextToUtf8(t_.View(4)) + "\" is not an integer");
+        Fault(Key() + ": the colour \"" + Shown(t_.View(4)) + "\" is not an integer");
         return;
     }
     Attribute(line);
@@ -559,6 +586,11 @@ void TCommandChecker::TextCodeAttribute(std::u16string_view line, std::u16string
 void TCommandChecker::NoCommand(std::u16string_view, std::u16string_view)
 {
     Fault(Key() + " is no command");
+}
+
+bool TCommandChecker::FreeText(std::u16string_view line) const
+{
+    return expect_ == TExpect::Text || line.starts_with(keys::kComment);
 }
 
 void TCommandChecker::End()

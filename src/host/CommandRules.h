@@ -9,22 +9,31 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "JwwCheck.h"
 #include "exchange/Tokenizer.h"
 
 namespace jwwgaibu {
 
+// The most characters of a token a fault quotes.
+inline constexpr size_t kShownChars = 80;
+
 // Holds the lines of one command file, one at a time, against their rules,
-// into the result given: faults, the kinds counted, the attribute lines, hq.
+// into the summary given (the kinds counted, the attribute lines, hq), each
+// fault to the sink. With every, each distinct attribute line goes there
+// too; without, what is kept of them is bounded.
 class TCommandChecker {
 public:
-    explicit TCommandChecker(TJwwCheckResult& r) : r_(r) {}
+    TCommandChecker(TJwwCheckSummary& s, const TJwwCheckFaultSink& fault, std::vector<std::string>* every)
+        : s_(s), fault_(fault), every_(every) {}
 
     // Checks line no (1 for the first) of the file.
     void Line(size_t no, std::u16string_view line);
     // After the last line: what is left open is a fault.
     void End();
+    // The line, coming next, is free text: a text's own line or a comment.
+    bool FreeText(std::u16string_view line) const;
 
     // The rules of the lines, by the key that matched: the whole line and
     // which of the row's keys t0 passed.
@@ -54,9 +63,13 @@ public:
 private:
     enum class TExpect { Command, Text, DimLine, DimHeader };
 
-    void Fault(std::string what) { r_.faults.push_back({no_, std::move(what)}); }
-    void FaultAt(size_t line, std::string what) { r_.faults.push_back({line, std::move(what)}); }
-    void Count(TJwwCommandKind k) { ++r_.kinds[static_cast<size_t>(k)]; }
+    void Fault(std::string what) { FaultAt(no_, std::move(what)); }
+    void FaultAt(size_t line, std::string what)
+    {
+        ++s_.faults;
+        fault_({line, std::move(what)});
+    }
+    void Count(TJwwCommandKind k) { ++s_.kinds[static_cast<size_t>(k)]; }
     // An attribute line, counted and listed once.
     void Attribute(std::u16string_view line);
     // t0 in double quotes, as a fault names the line.
@@ -75,8 +88,11 @@ private:
     // the polyline there.
     void BreakPolyline();
 
-    TJwwCheckResult& r_;
-    std::unordered_set<std::string> seen_; // the attribute lines listed so far
+    TJwwCheckSummary& s_;
+    const TJwwCheckFaultSink& fault_;
+    std::vector<std::string>* every_;
+    std::unordered_set<std::string> seen_;  // the attribute lines listed so far
+    std::unordered_set<size_t> hashes_;     // those after them, bounded
     TTokenizer t_;
     size_t no_ = 0;
     TExpect expect_ = TExpect::Command;

@@ -1,15 +1,18 @@
 // The command-file checker: the file as the host reads it (its encoding,
-// its line ends, bytes that are no character), each of its lines held
-// against the rule of its key (CommandRules.cpp), and the summary.
+// its line ends, bytes that are no character), a piece at a time, each of
+// its lines held against the rule of its key (CommandRules.cpp), and the
+// summary. The whole result and the bounded stream are one walk.
 #include "JwwCheck.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "exchange/RecordKeys.h"
 #include "host/CommandRules.h"
 #include "JwwTool.h"
+#include "platform/LineSplit.h"
 #include "platform/Platform.h"
 #include "text/Cp932Table.h"
 
@@ -59,9 +62,281 @@ std::u16string DecodeUtf8Line(std::string_view bytes, std::string& fault)
     return out;
 }
 
+// A head of a line cut at a character's end: a lead byte or an unfinished
+// UTF-8 sequence at its end is left out, not taken for a wrong byte.
+std::string_view WholeCharacters(std::string_view head, bool utf8)
+{
+    if (utf8) {
+        size_t k = head.size();
+        size_t back = 0;
+        while (k > 0 && back < 4 && (static_cast<unsigned char>(head[k - 1]) & 0xC0) == 0x80)
+            --k, ++back;
+        if (k > 0 && static_cast<unsigned char>(head[k - 1]) >= 0xC0)
+            return head.substr(0, k - 1);
+        return head;
+    }
+    size_t i = 0;
+    while (i < head.size())
+        i += jwwgaibu::cp932::IsLead(static_cast<unsigned char>(head[i])) ? 2 : 1;
+    return i > head.size() ? head.substr(0, head.size() - 1) : head;
+}
+
+// How a line ended.
+enum class TLineEnd { CrLf, Lf, Cr, None };
+
 } // namespace
 
-size_t TJwwCheckResult::Shapes() const
+// The walk over a file's bytes: its byte-order mark, its lines split where
+// the library's reader splits them, each decoded and handed to the rules.
+struct TJwwCommandCheck::TImpl {
+    TImpl(TJwwCheckFaultSink faultSink, TJwwCheckLineSink lineSink, std::vector<std::string>* everyAttribute,
+          std::vector<std::string>* everyLine)
+        : onFault(std::move(faultSink)), onLine(std::move(lineSink)), text(everyLine), checker(s, onFault, everyAttribute)
+    {
+        s.read = true;
+    }
+
+    void Feed(std::string_view bytes)
+    {
+        if (stopped)
+            return;
+        if (!begun) {
+            // The byte-order mark is known after four bytes, or at the end.
+            const size_t take = std::min(bytes.size(), 4 - std::min<size_t>(start.size(), 4));
+            start.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (start.size() < 4)
+                return;
+            Begin();
+            if (stopped)
+                return;
+        }
+        Body(bytes);
+    }
+
+    TJwwCheckSummary Finish()
+    {
+        if (!begun)
+            Begin();
+        if (stopped)
+            return s;
+        if (pendingCr)
+            EndLine(TLineEnd::Cr);
+        else if (lineBytes > 0)
+            EndLine(TLineEnd::None);
+        if (no == 0) {
+            Fault(0, "the file is empty (with no commands a tool writes " + TextToUtf8(keys::kQuit) + ")");
+            return s;
+        }
+        checker.End();
+        if (s.hq && no > 1) {
+            // Commands after it, or hq after commands (a fault of its own line).
+            if (firstIsQuit)
+                Fault(1, TextToUtf8(keys::kQuit) + " stands alone, as the whole file");
+            s.hq = false;
+        }
+        return s;
+    }
+
+    void Fault(size_t at, std::string what)
+    {
+        ++s.faults;
+        onFault({at, std::move(what)});
+    }
+
+    void Begin()
+    {
+        begun = true;
+        std::string_view b = start;
+        if (b.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || b.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+            s.encoding = TJwwCheckEncoding::Utf32;
+            Fault(0, "UTF-32: a command file is code page 932, or UTF-8 with a byte-order mark");
+            stopped = true;
+            return;
+        }
+        if (b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF")) {
+            s.encoding = TJwwCheckEncoding::Utf16;
+            Fault(0, "UTF-16: a command file is code page 932, or UTF-8 with a byte-order mark");
+            stopped = true;
+            return;
+        }
+        if (b.starts_with("\xEF\xBB\xBF")) {
+            s.encoding = TJwwCheckEncoding::Utf8Bom;
+            b.remove_prefix(3);
+        }
+        Body(b);
+    }
+
+    void Body(std::string_view bytes)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* const end = p + bytes.size();
+        if (pendingCr && p != end) {
+            pendingCr = false;
+            const bool lf = *p == '\n';
+            EndLine(lf ? TLineEnd::CrLf : TLineEnd::Cr);
+            p += lf ? 1 : 0;
+        }
+        jwwgaibu::LineEnds ends(p, end);
+        while (p != end) {
+            const unsigned char* const e = ends.Next(p);
+            Hold(p, e);
+            if (e == end)
+                return;
+            if (*e == '\n') {
+                EndLine(TLineEnd::Lf);
+                p = e + 1;
+            } else if (e + 1 == end) {
+                // Its LF may come in the next piece.
+                pendingCr = true;
+                return;
+            } else {
+                const bool lf = e[1] == '\n';
+                EndLine(lf ? TLineEnd::CrLf : TLineEnd::Cr);
+                p = e + (lf ? 2 : 1);
+            }
+        }
+    }
+
+    // The line so far, held to its first kJwwCheckLineHeld bytes.
+    void Hold(const unsigned char* p, const unsigned char* e)
+    {
+        const auto n = static_cast<size_t>(e - p);
+        lineBytes += n;
+        if (line.size() < kJwwCheckLineHeld)
+            line.append(reinterpret_cast<const char*>(p), std::min(n, kJwwCheckLineHeld - line.size()));
+    }
+
+    void EndLine(TLineEnd how)
+    {
+        ++no;
+        const bool cut = lineBytes > line.size();
+        const bool utf8 = s.encoding == TJwwCheckEncoding::Utf8Bom;
+        const std::string_view raw = cut ? WholeCharacters(line, utf8) : std::string_view(line);
+        if (how == TLineEnd::None)
+            Fault(no, "the last line has no CR LF after it");
+        else if (how == TLineEnd::Lf)
+            Fault(no, "the line ends in LF alone, not CR LF (the host's file and every command end with CR LF)");
+        else if (how == TLineEnd::Cr)
+            Fault(no, "the line ends in CR alone, not CR LF (the host's file and every command end with CR LF)");
+        std::string decodeFault;
+        const std::u16string text16 = utf8 ? DecodeUtf8Line(raw, decodeFault) : DecodeCp932Line(raw, decodeFault);
+        if (!decodeFault.empty())
+            Fault(no, decodeFault);
+        if (cut && !checker.FreeText(text16))
+            Fault(no, "a line of " + std::to_string(lineBytes) + " bytes, longer than any command: only its first "
+                          + std::to_string(line.size()) + " are checked");
+        if (no == 1)
+            firstIsQuit = text16 == keys::kQuit;
+        if (onLine || text != nullptr) {
+            std::string utf8Line = TextToUtf8(text16);
+            if (onLine)
+                onLine(no, utf8Line);
+            if (text != nullptr)
+                text->push_back(std::move(utf8Line));
+        }
+        checker.Line(no, text16);
+        line.clear();
+        lineBytes = 0;
+    }
+
+    TJwwCheckFaultSink onFault;
+    TJwwCheckLineSink onLine;
+    std::vector<std::string>* text;
+    TJwwCheckSummary s;
+    jwwgaibu::TCommandChecker checker;
+    std::string start;      // the first bytes, until the byte-order mark is known
+    bool begun = false;
+    bool stopped = false;   // UTF-16 or UTF-32: nothing more is read
+    std::string line;       // the line so far, its head when long
+    size_t lineBytes = 0;   // its bytes in all
+    bool pendingCr = false; // the last piece ended in a CR
+    bool firstIsQuit = false;
+    size_t no = 0;
+};
+
+TJwwCommandCheck::TJwwCommandCheck(TJwwCheckFaultSink onFault, TJwwCheckLineSink onLine)
+    : impl_(std::make_unique<TImpl>(std::move(onFault), std::move(onLine), nullptr, nullptr))
+{
+}
+
+TJwwCommandCheck::~TJwwCommandCheck() = default;
+
+void TJwwCommandCheck::Feed(std::string_view bytes)
+{
+    impl_->Feed(bytes);
+}
+
+TJwwCheckSummary TJwwCommandCheck::Finish()
+{
+    return impl_->Finish();
+}
+
+namespace {
+
+// Reads the file at path a piece at a time into feed; false, with the
+// error, when it cannot be read.
+template <typename Feed>
+bool ReadPieces(const std::filesystem::path& path, Feed&& feed, TJwwFileError& error)
+{
+    jwwgaibu::platform::FileReader file(PathToText(path));
+    if (!file.IsOpen()) {
+        error = file.Error();
+        return false;
+    }
+    std::string buffer(size_t{1} << 16, '\0');
+    for (;;) {
+        const int64_t n = file.Read(buffer.data(), buffer.size());
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            error = file.Error();
+            return false;
+        }
+        feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    }
+}
+
+std::string CannotBeRead(TJwwFileError e)
+{
+    return std::string("cannot be read: ") + FileErrorText(e);
+}
+
+// The whole result: every fault, every distinct attribute line, every line.
+class TWholeCheck {
+public:
+    TWholeCheck()
+        : impl_([this](const TJwwCheckFault& f) { r_.faults.push_back(f); }, {}, &r_.attributes, &r_.text)
+    {
+    }
+
+    void Feed(std::string_view bytes) { impl_.Feed(bytes); }
+
+    TJwwCheckResult Finish()
+    {
+        const TJwwCheckSummary s = impl_.Finish();
+        r_.read = s.read;
+        r_.encoding = s.encoding;
+        r_.lines = s.lines;
+        r_.hq = s.hq;
+        r_.kinds = s.kinds;
+        std::stable_sort(r_.faults.begin(), r_.faults.end(),
+                         [](const TJwwCheckFault& a, const TJwwCheckFault& b) { return a.line < b.line; });
+        return std::move(r_);
+    }
+
+private:
+    TJwwCheckResult r_;
+    TJwwCommandCheck::TImpl impl_;
+};
+
+} // namespace
+
+
+
+namespace {
+
+size_t ShapesOf(const std::array<size_t, kJwwCommandKinds>& kinds)
 {
     size_t n = 0;
     for (size_t k = 0; k < kinds.size(); ++k) {
@@ -70,6 +345,18 @@ size_t TJwwCheckResult::Shapes() const
             n += kinds[k];
     }
     return n;
+}
+
+} // namespace
+
+size_t TJwwCheckResult::Shapes() const
+{
+    return ShapesOf(kinds);
+}
+
+size_t TJwwCheckSummary::Shapes() const
+{
+    return ShapesOf(kinds);
 }
 
 const char* CommandKindName(TJwwCommandKind k, size_t n)
@@ -85,84 +372,71 @@ const char* CommandKindName(TJwwCommandKind k, size_t n)
 
 TJwwCheckResult CheckCommandBytes(std::string_view bytes)
 {
-    TJwwCheckResult r;
-    r.read = true;
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        r.encoding = TJwwCheckEncoding::Utf16;
-        r.faults.push_back({0, "UTF-16: a command file is code page 932, or UTF-8 with a byte-order mark"});
-        return r;
-    }
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        r.encoding = TJwwCheckEncoding::Utf8Bom;
-        bytes.remove_prefix(3);
-    }
-    if (bytes.empty()) {
-        r.faults.push_back({0, "the file is empty (with no commands a tool writes " + TextToUtf8(keys::kQuit) + ")"});
-        return r;
-    }
-    jwwgaibu::TCommandChecker checker(r);
-    size_t no = 0;
-    while (!bytes.empty()) {
-        ++no;
-        size_t end = bytes.find('\n');
-        std::string_view raw = bytes.substr(0, end);
-        std::string fault;
-        if (end == std::string_view::npos) {
-            fault = "the last line has no CR LF after it";
-            bytes = {};
-        } else {
-            bytes.remove_prefix(end + 1);
-            if (raw.ends_with('\r'))
-                raw.remove_suffix(1);
-            else
-                fault = "the line ends in LF alone, not CR LF";
-        }
-        if (raw.find('\r') != std::string_view::npos)
-            fault = "a CR alone inside the line (the host ends a line there)";
-        std::string decodeFault;
-        const std::u16string line = r.encoding == TJwwCheckEncoding::Utf8Bom ? DecodeUtf8Line(raw, decodeFault)
-                                                                           : DecodeCp932Line(raw, decodeFault);
-        if (!fault.empty())
-            r.faults.push_back({no, fault});
-        if (!decodeFault.empty())
-            r.faults.push_back({no, decodeFault});
-        r.text.push_back(TextToUtf8(line));
-        checker.Line(no, line);
-    }
-    checker.End();
-    if (r.hq && no > 1) {
-        // Commands after it, or hq after commands (a fault of its own line).
-        if (r.text.front() == TextToUtf8(keys::kQuit))
-            r.faults.push_back({1, TextToUtf8(keys::kQuit) + " stands alone, as the whole file"});
-        r.hq = false;
-    }
-    std::stable_sort(r.faults.begin(), r.faults.end(),
-                     [](const TJwwCheckFault& a, const TJwwCheckFault& b) { return a.line < b.line; });
-    return r;
+    TWholeCheck check;
+    check.Feed(bytes);
+    return check.Finish();
 }
 
 TJwwCheckResult CheckCommandFile(const std::filesystem::path& path)
 {
-    jwwgaibu::platform::FileReader file(PathToText(path));
-    std::string bytes;
-    if (file.IsOpen()) {
-        std::array<char, 65536> buffer{};
-        for (;;) {
-            const int64_t n = file.Read(buffer.data(), buffer.size());
-            if (n <= 0) {
-                if (n < 0)
-                    break;
-                return CheckCommandBytes(bytes);
-            }
-            bytes.append(buffer.data(), static_cast<size_t>(n));
-        }
-    }
+    TWholeCheck check;
+    TJwwFileError error = TJwwFileError::None;
+    if (ReadPieces(path, [&](std::string_view piece) { check.Feed(piece); }, error))
+        return check.Finish();
     TJwwCheckResult r;
-    r.faults.push_back({0, std::string("cannot be read: ") + FileErrorText(file.Error())});
+    r.faults.push_back({0, CannotBeRead(error)});
     return r;
 }
 
+TJwwCheckSummary CheckCommandStream(const std::filesystem::path& path, const TJwwCheckFaultSink& onFault,
+                                    const TJwwCheckLineSink& onLine)
+{
+    TJwwCommandCheck check(onFault, onLine);
+    TJwwFileError error = TJwwFileError::None;
+    if (ReadPieces(path, [&](std::string_view piece) { check.Feed(piece); }, error))
+        return check.Finish();
+    TJwwCheckSummary s;
+    s.faults = 1;
+    onFault({0, CannotBeRead(error)});
+    return s;
+}
+
+std::string JwwShownText(std::string_view utf8)
+{
+    constexpr size_t kMost = 80;
+    std::string out;
+    size_t chars = 0;
+    size_t i = 0;
+    for (; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b & 0xC0) != 0x80 && chars++ == kMost)
+            break;
+        if (b < 0x20 || b == 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    if (i < utf8.size())
+        out += "... (" + std::to_string(utf8.size() - i) + " more bytes)";
+    return out;
+}
+
 std::string CheckSummary(const TJwwCheckResult& r)
+{
+    TJwwCheckSummary s;
+    s.hq = r.hq;
+    s.kinds = r.kinds;
+    s.distinctAttributes = r.attributes.size();
+    s.attributes.assign(r.attributes.begin(), r.attributes.begin() + static_cast<std::ptrdiff_t>(
+                                                  std::min(r.attributes.size(), kJwwSummaryAttributes)));
+    return CheckSummary(s);
+}
+
+std::string CheckSummary(const TJwwCheckSummary& r)
 {
     if (r.hq)
         return TextToUtf8(keys::kQuit) + ": accepted, nothing to draw";
@@ -184,11 +458,11 @@ std::string CheckSummary(const TJwwCheckResult& r)
     if (attributes > 0) {
         s += "; " + std::to_string(attributes) + " " + CommandKindName(TJwwCommandKind::Attribute, attributes) + " (";
         // A long file sets hundreds: the first few say enough.
-        constexpr size_t kShown = 16;
-        for (size_t i = 0; i < r.attributes.size() && i < kShown; ++i)
-            s += (i ? " " : "") + r.attributes[i];
-        if (r.attributes.size() > kShown)
-            s += " and " + std::to_string(r.attributes.size() - kShown) + " more";
+        for (size_t i = 0; i < r.attributes.size(); ++i)
+            s += (i ? " " : "") + JwwShownText(r.attributes[i]);
+        if (r.distinctAttributes > r.attributes.size())
+            s += std::string(" and ") + (r.distinctAttributes >= kJwwDistinctAttributesCounted ? "at least " : "")
+               + std::to_string(r.distinctAttributes - r.attributes.size()) + " more";
         s += ")";
     }
     const size_t shapes = r.Shapes();
