@@ -140,6 +140,7 @@ TEST(check, faults_name_their_line)
         {File({"lg10"}), 1, "hexadecimal"},
         {File({"lg2", "lyG"}), 2, "hexadecimal"},
         {File({"lg2 1"}), 1, "no value"},
+        {File({"ly2 "}), 1, "a trailing blank"},
         {File({"lc5.5"}), 1, "not an integer"},
         {File({"lc5 255"}), 1, "only colour 10"},
         {File({"lc10 16777216"}), 1, "outside 0..16777215"},

@@ -208,7 +208,9 @@ std::string TCommandChecker::Key() const
 
 bool TCommandChecker::OneValue()
 {
-    if (t_.Count() != 1)
+    if (t_.Count() == 2 && t_.View(1).empty())
+        Fault(Key() + ": a trailing blank (the host then counts one more token)");
+    else if (t_.Count() != 1)
         Fault(Key() + " takes no value after it");
     return t_.Count() == 1;
 }
