@@ -9,6 +9,7 @@
 // left are named: not accepted, hq, no file, or a command file, which is
 // checked line by line in bounded memory. See Usage for the options and the
 // exit statuses.
+#include <cctype>
 #include <cinttypes>
 #include <csignal>
 #include <cstdio>
@@ -169,7 +170,25 @@ std::string Seconds(double s)
 // The printed lines of a file, each after a bar: its first and last few
 // KiB, and how much was left out between. Wine's processes say so when the
 // virtual display closes under them: noise, left out.
-void Show(const std::string& title, const fs::path& p)
+// Wine's own lines on standard error, not the tool's: its first start in a
+// prefix ("wine: created the configuration directory ...") and its debug
+// channels ("0024:err:module:...", "0024:fixme:...").
+bool WineOwnLine(std::string_view line)
+{
+    if (line.starts_with("wine: ") || line.starts_with("wineserver: "))
+        return true;
+    if (line.size() < 6 || line[4] != ':' || !std::all_of(line.begin(), line.begin() + 4, [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        }))
+        return false;
+    const std::string_view rest = line.substr(5);
+    return rest.starts_with("err:") || rest.starts_with("fixme:") || rest.starts_with("warn:")
+        || rest.starts_with("trace:");
+}
+
+// What a file of the tool's output holds, its first and last few KiB, under
+// title; with wineApart, Wine's own lines under a heading of their own.
+void Show(const std::string& title, const fs::path& p, bool wineApart = false)
 {
     constexpr uintmax_t kEnd = 4096;
     std::error_code ec;
@@ -199,19 +218,33 @@ void Show(const std::string& title, const fs::path& p)
     };
     clean(head);
     clean(tail);
-    if (head.empty() && tail.empty())
-        return;
-    Say(title + ":");
+    std::vector<std::string> wine;
+    if (wineApart) {
+        for (std::vector<std::string>* part : {&head, &tail}) {
+            std::vector<std::string> tool;
+            for (std::string& line : *part)
+                (WineOwnLine(line) ? wine : tool).push_back(std::move(line));
+            *part = std::move(tool);
+        }
+    }
     const auto print = [](const std::string& line) {
         std::fputs("| ", stdout);
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
     };
-    for (const std::string& line : head)
-        print(line);
-    if (cut) {
-        std::printf("| ... %" PRIuMAX " bytes left out ...\n", size - 2 * kEnd);
-        for (const std::string& line : tail)
+    if (!head.empty() || !tail.empty()) {
+        Say(title + ":");
+        for (const std::string& line : head)
+            print(line);
+        if (cut) {
+            std::printf("| ... %" PRIuMAX " bytes left out ...\n", size - 2 * kEnd);
+            for (const std::string& line : tail)
+                print(line);
+        }
+    }
+    if (!wine.empty()) {
+        Say("Wine itself printed (not the tool):");
+        for (const std::string& line : wine)
             print(line);
     }
 }
@@ -521,7 +554,7 @@ THowItEnded HowItEnded(const TOptions& o, const kit::TSpawnResult& r)
 void SayWhatItDid(const TScratch& s, const TToolRun& run)
 {
     Show("it printed", run.out);
-    Show("on standard error", run.err);
+    Show("on standard error", run.err, true);
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(s.startDir, ec))
         Say("it wrote " + ArgumentText(e.path().filename()) + " into the current folder, not beside itself");

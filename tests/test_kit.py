@@ -250,6 +250,23 @@ class JwwRun(unittest.TestCase):
                 status, out = run("kit/jww-run", "--file", EXAMPLE, "--interpreter", "sh", "--stdout", "--", script)
                 self.outcome(status, out, expected, says)
 
+    def test_wines_own_lines_are_shown_apart(self):
+        if ARGS.runner or shutil.which("sh") is None:
+            self.skipTest("sh is a tool of the native run")
+        script = os.path.join(self.dir, "tool.sh")
+        with open(script, "w") as f:
+            f.write("echo 'wine: created the configuration directory' >&2\n"
+                    "echo 'tool: radius missing' >&2\n"
+                    "echo '0024:err:module:import_dll Library x.dll not found' >&2\n")
+        status, out = run("kit/jww-run", "--file", EXAMPLE, "--interpreter", "sh", "--", script)
+        self.assertEqual(status, NOT_ACCEPTED, out)
+        tool = out.index("on standard error:")
+        wine = out.index("Wine itself printed (not the tool):")
+        self.assertLess(tool, out.index("| tool: radius missing"))
+        self.assertLess(out.index("| tool: radius missing"), wine)
+        self.assertLess(wine, out.index("| wine: created the configuration directory"))
+        self.assertLess(wine, out.index("| 0024:err:module:import_dll"))
+
     def test_pictures_before_and_after(self):
         svg = os.path.join(self.dir, "svg")
         status, out = run("kit/jww-run", "--file", EXAMPLE, "--svg", svg, program("app/m284"))
