@@ -597,3 +597,18 @@ char16_t* jwwgaibu::FormatFloatExact(double v, char16_t* out)
     }
     return out;
 }
+
+char* jwwgaibu::FormatInt(int32_t v, char* out)
+{
+    return std::to_chars(out, out + kIntRoom, v).ptr;
+}
+
+char* jwwgaibu::FormatFloat(double v, char* out)
+{
+    // The units' fast paths write words of four units; their text is ASCII.
+    char16_t units[kFloatRoom];
+    const char16_t* const end = FormatFloat(v, units);
+    for (const char16_t* p = units; p != end; ++p)
+        *out++ = static_cast<char>(*p);
+    return out;
+}

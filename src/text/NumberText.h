@@ -35,6 +35,11 @@ char16_t* FormatFloat(double v, char16_t* out);
 // fast one in the tests.
 char16_t* FormatFloatExact(double v, char16_t* out);
 
+// FormatInt and FormatFloat into bytes (the command buffer's text), with
+// the same room and the same digits.
+char* FormatInt(int32_t v, char* out);
+char* FormatFloat(double v, char* out);
+
 // ToFloat(s) without the text.
 double ParseFloat(std::u16string_view s);
 
