@@ -4,6 +4,7 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -249,4 +250,14 @@ TEST(tool, text_files_of_a_tool_round_trip_as_utf8)
     EXPECT_FALSE(ReadTextFile(PathToText(dir.path() / "missing.dat"), 4096, read));
     EXPECT_TRUE(read.empty());
     EXPECT_FALSE(WriteTextFile(PathToText(dir.path() / "no folder" / "tool.dat"), lines));
+
+    // The same lines again leave the file as it is; other lines replace it.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(dir.path() / "tool.dat", old);
+    ASSERT_TRUE(WriteTextFile(file, lines));
+    EXPECT_EQ(fs::last_write_time(dir.path() / "tool.dat"), old);
+    ASSERT_TRUE(WriteTextFile(file, std::vector<std::u16string>{u"50", u"図面"}));
+    EXPECT_NE(fs::last_write_time(dir.path() / "tool.dat"), old);
+    ASSERT_TRUE(ReadTextFile(file, 4096, read));
+    EXPECT_EQ(read, (std::vector<std::u16string>{u"50", u"図面"}));
 }
