@@ -125,8 +125,8 @@ private:
 // Line i of a command buffer, as t_Mem[i] of a const buffer gives it. It
 // converts to std::u16string (so it passes where a const std::u16string& is
 // taken) and compares with texts and other lines; it reads the buffer when
-// used, so it is valid while the buffer lives and says nothing of how the
-// buffer stores its text.
+// used, so it is valid while the buffer lives. Bytes() is the stored form,
+// for a caller that wants the line without a copy.
 class TJwwCommandBuffer::ConstLine {
 public:
     // A copy of the line's text, code unit for code unit as it was sent.
