@@ -1,7 +1,8 @@
 // jww-circles: a circle and a text with its coordinates at every indicated
 // point, drawn with the host's current attributes and text kind.
 //
-//   jww-circles [RADIUS]      (default 10, in the drawing's units)
+//   jww-circles [RADIUS]      (default 10, in the drawing's units; a RADIUS that
+//                             is no positive number is refused)
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -22,17 +23,15 @@ int main(int argc, char** argv)
         return 0;
     // The arguments as typed, on Windows from the wide command line.
     const std::vector<std::filesystem::path> args = ToolArguments(argc, argv);
-    double r = !args.empty() ? ToFloat(PathToText(args[0])) : 10.0;
-    if (!(r > 0.0))
-        r = 10.0;
+    double r = 10.0;
+    if (!args.empty() && (!TryToFloat(PathToText(args[0]), r) || !(r > 0.0))) {
+        std::fprintf(stderr, "jww-circles: the radius is not a positive number\n");
+        return 1;
+    }
 
     // The first command of each kind always writes: the host's attributes.
     jg.S_Init();
-    jg.S_LGrp(jg.CurLGrp);
-    jg.S_Lay(jg.CurLay);
-    jg.S_Col(jg.CurCol, 0);
-    jg.S_Ltp(jg.CurLtp, 0);
-    jg.S_Wid(jg.CurWid);
+    jg.S_CurAttr();
     jg.S_Mjs(jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, 0);
     jg.S_Font(u""); // the host's current font
 

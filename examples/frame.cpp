@@ -29,11 +29,7 @@ int main(int argc, char** argv)
     if (jg.Entities().empty())
         return 0;
     jg.S_Init();
-    jg.S_LGrp(jg.CurLGrp);
-    jg.S_Lay(jg.CurLay);
-    jg.S_Col(jg.CurCol, 0);
-    jg.S_Ltp(jg.CurLtp, 0);
-    jg.S_Wid(jg.CurWid);
+    jg.S_CurAttr();
     // A box of no area (a point, a block, a level line) needs a margin.
     const auto frame = [&](const TJwwBox& b) {
         const double x0 = b.x0 - margin, y0 = b.y0 - margin;

@@ -26,11 +26,7 @@ int main(int argc, char** argv)
     const bool closed = !args.empty() && PathToText(args[0]) == u"/C";
 
     jg.S_Init();
-    jg.S_LGrp(jg.CurLGrp);
-    jg.S_Lay(jg.CurLay);
-    jg.S_Col(jg.CurCol, 0);
-    jg.S_Ltp(jg.CurLtp, 0);
-    jg.S_Wid(jg.CurWid);
+    jg.S_CurAttr();
 
     // Collected first, then written as one block ("pl", segments, "#").
     const auto points = jg.IndicatedPoints();

@@ -393,9 +393,19 @@ private:
         f_.Write(out_, at.x);
         out_.Raw("\" y=\"");
         f_.Write(out_, -at.y);
+        const double scale = GroupScale(jg_, t.att.LGrp);
         out_.Raw("\" font-size=\"");
-        f_.Write(out_, f_.Len(std::fabs(t.mh) * GroupScale(jg_, t.att.LGrp)));
+        f_.Write(out_, f_.Len(std::fabs(t.mh) * scale));
         out_.Raw("\"");
+        // The text fills the box the host gives it, whatever the widths of
+        // the picture's font: a centred text then looks centred.
+        const auto box = JwwTextCorners(t, scale);
+        const double length = f_.Len(std::hypot(box[1].x - box[0].x, box[1].y - box[0].y));
+        if (std::isfinite(length) && length > 0.0) {
+            out_.Raw(" textLength=\"");
+            f_.Write(out_, length);
+            out_.Raw("\" lengthAdjust=\"spacingAndGlyphs\"");
+        }
         const double angle = JwwAngleDeg(t.x2, t.y2);
         if (angle != 0.0) {
             out_.Raw(" transform=\"rotate(").Fix(-angle, 4).Raw(" ");

@@ -11,6 +11,11 @@
   unpacked zip alone by the recipes of docs/writing-tools.md (CMake with the
   shipped toolchain file; a compiler line with pkg-config) that stand alone
   on Windows and write the expected bytes under Wine;
+- the Debian package: no error from lintian (where it is installed); its
+  contents unpacked into an empty root, and from there alone an example
+  tool built with CMake and one with pkg-config, each run by the package's
+  jww-run on the examples' fixture, checked by its jww-check, and writing
+  the expected bytes;
 - the source archive: exactly the files of HEAD, under m284-VERSION/;
 - every executable without a link time and every zip entry without extra
   fields; with --same-as DIST2, each package byte for byte that of DIST2.
@@ -40,6 +45,7 @@ LIBRARY_FILES = [
     'LICENSE.txt',
     'bin/jww-check.exe',
     'bin/jww-preview.exe',
+    'bin/jww-reemit.exe',
     'bin/jww-run.exe',
     'cmake/mingw-w64-x86_64.cmake',
     'include/jwwgaibu/JwwCheck.h',
@@ -295,9 +301,63 @@ def check_library(c, dist, build, version, work):
     check_recipes(c, prefix, work)
 
 
+DEB_CMAKE_LISTS = """cmake_minimum_required(VERSION 3.20)
+project(mytool CXX)
+find_package(jwwgaibu REQUIRED)
+add_executable(mytool mytool.cpp)
+target_link_libraries(mytool PRIVATE jwwgaibu::jwwgaibu)
+"""
+
+
+def check_deb(c, dist, version, work):
+    path = os.path.join(dist, f'jwwgaibu_{version}_amd64.deb')
+    if not c.expect(os.path.exists(path), f'{path} missing'):
+        return
+    if shutil.which('lintian'):
+        run = subprocess.run(['lintian', '--tag-display-limit', '0', path], capture_output=True, text=True)
+        errors = [l for l in run.stdout.splitlines() if l.startswith('E:')]
+        c.expect(not errors, 'lintian: ' + '\n'.join(errors))
+    root = os.path.join(work, 'deb-root')
+    subprocess.run(['dpkg-deb', '-x', path, root], check=True)
+    usr = os.path.join(root, 'usr')
+    for name in ['jww-run', 'jww-check', 'jww-preview', 'jww-reemit']:
+        c.expect(os.access(os.path.join(usr, 'bin', name), os.X_OK), f'{path}: no bin/{name}')
+        c.expect(os.path.exists(os.path.join(usr, 'share', 'man', 'man1', name + '.1.gz')), f'{path}: no man page of {name}')
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(usr, 'lib', 'pkgconfig'))
+    builds = [('deb-cmake', 'circles.cpp', [], 'circles.txt',
+               f'cmake -S . -B build -DCMAKE_PREFIX_PATH={usr} >/dev/null && cmake --build build >/dev/null',
+               os.path.join('build', 'mytool')),
+              ('deb-pkg-config', 'polyline.cpp', ['/C'], 'polyline-closed.txt',
+               'c++ -std=c++20 -o mytool mytool.cpp $(pkg-config --cflags --libs jwwgaibu)', 'mytool')]
+    for name, source, args, expected, script, exe in builds:
+        folder = os.path.join(work, name)
+        os.makedirs(folder)
+        shutil.copy(os.path.join(usr, 'share', 'doc', 'jwwgaibu', 'examples', source), os.path.join(folder, 'mytool.cpp'))
+        with open(os.path.join(folder, 'CMakeLists.txt'), 'w', encoding='utf-8') as f:
+            f.write(DEB_CMAKE_LISTS)
+        run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=folder, env=env,
+                             capture_output=True, text=True, timeout=600)
+        if not c.expect(run.returncode == 0, f'{name}: the build failed:\n{script}\n{run.stdout}{run.stderr}'):
+            continue
+        keep = os.path.join(folder, 'run')
+        run = subprocess.run([os.path.join(usr, 'bin', 'jww-run'), '--file', os.path.join(TOOL_DATA, 'JWC_TEMP.TXT'),
+                              '--keep', keep, os.path.join(folder, exe), *args],
+                             capture_output=True, text=True, timeout=300)
+        if not c.expect(run.returncode == 0, f'{name}: jww-run ended with {run.returncode}:\n{run.stdout}{run.stderr}'):
+            continue
+        left = [os.path.join(d, 'JWC_TEMP.TXT') for d, _, files in os.walk(keep) if 'JWC_TEMP.TXT' in files]
+        if not c.expect(len(left) == 1, f'{name}: jww-run kept {left}'):
+            continue
+        check = subprocess.run([os.path.join(usr, 'bin', 'jww-check'), left[0]], capture_output=True, text=True)
+        c.expect(check.returncode == 0, f'{name}: jww-check: {check.stdout}{check.stderr}')
+        with open(left[0], 'rb') as f, open(os.path.join(TOOL_DATA, expected), 'rb') as g:
+            c.expect(f.read() == g.read(), f'{name}: the exchange file differs from {expected}')
+
+
 def check_same(c, dist, again, version):
     """The packages of two runs, byte for byte."""
-    for name in [f'm284-{version}-win64.zip', f'jwwgaibu-{version}-mingw-w64.zip', f'm284-{version}-src.tar.gz']:
+    for name in [f'm284-{version}-win64.zip', f'jwwgaibu-{version}-mingw-w64.zip', f'jwwgaibu_{version}_amd64.deb',
+                 f'm284-{version}-src.tar.gz']:
         a, b = os.path.join(dist, name), os.path.join(again, name)
         if c.expect(os.path.exists(a) and os.path.exists(b), f'{name}: not made by both runs'):
             with open(a, 'rb') as f, open(b, 'rb') as g:
@@ -334,6 +394,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix='m284-packages.') as work:
         check_sources(c, dist, version)
         check_library(c, dist, build, version, work)
+        check_deb(c, dist, version, work)
         check_program(c, dist, build, version, work)
         if again:
             check_same(c, dist, again, version)

@@ -192,6 +192,51 @@ TEST(attributes, width_range_and_host_width)
     EXPECT_EQ(Peer::Wid(d), 0);
 }
 
+// The host's current attributes in one call, as a tool draws with them: the
+// same lines as the five calls one by one, the width only with a width
+// record, and each suppressed when it was written last.
+TEST(attributes, current_attributes_in_one_call)
+{
+    const auto host = [](TJGdata& d, bool width) {
+        d.CurLGrp = 2;
+        d.CurLay = 0xA;
+        d.CurCol = 5;
+        d.CurLtp = 3;
+        d.CurWid = 4;
+        d.WidF = width;
+    };
+    ExpectCases({
+        {"with a width", [&](TJGdata& d) { host(d, true); d.S_CurAttr(); },
+         {"lg2", "lyA", "lc5", "lt3", "lw4"}},
+        {"without a width", [&](TJGdata& d) { host(d, false); d.S_CurAttr(); },
+         {"lg2", "lyA", "lc5", "lt3"}},
+        {"twice: the second writes nothing", [&](TJGdata& d) { host(d, true); d.S_CurAttr(); d.S_CurAttr(); },
+         {"lg2", "lyA", "lc5", "lt3", "lw4"}},
+        {"after a colour of its own, the host's again", [&](TJGdata& d) {
+             host(d, true);
+             d.S_CurAttr();
+             d.S_Col(7, 0);
+             d.S_CurAttr();
+         },
+         {"lg2", "lyA", "lc5", "lt3", "lw4", "lc7", "lc5"}},
+    });
+    for (bool width : {false, true}) {
+        TJGdata one;
+        TJGdata each;
+        for (TJGdata* d : {&one, &each}) {
+            host(*d, width);
+            d->S_Init();
+        }
+        one.S_CurAttr();
+        each.S_LGrp(each.CurLGrp);
+        each.S_Lay(each.CurLay);
+        each.S_Col(each.CurCol, 0);
+        each.S_Ltp(each.CurLtp, 0);
+        each.S_Wid(each.CurWid);
+        EXPECT_EQ(Lines(one), Lines(each));
+    }
+}
+
 TEST(attributes, text_kind_and_free_sizes)
 {
     ExpectCases({

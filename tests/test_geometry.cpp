@@ -89,6 +89,54 @@ TEST(Extents, EveryKindAgainstHandMadeBoxes)
 
 // The angles' contract that keeps axis-parallel shapes exact: equality, not
 // nearness, at the multiples of 90 and along the axes.
+// A text made from the host's current settings takes its kind's sizes and
+// colour, and its box is the one the extents give the same text once read.
+TEST(Texts, MadeFromTheHostsKindAndMeasuredAsRead)
+{
+    TJGdata d = ReadAll({"lg0", "ly3", "cn1", "lgF"});
+    d.Mojisyu[4] = {5.0, 6.0, 1.0, 7};
+    d.CurMjsW = 8.0;
+    d.CurMjsH = 9.0;
+    d.CurMjsD = 0.25;
+    d.CurMjsC = 2;
+    d.CurFont = u"<明朝>";
+    struct Case {
+        int32_t cn;     // asked for
+        int32_t kind;   // what the text gets
+        double mw, mh, md;
+        int32_t col;
+    };
+    const Case cases[] = {
+        {-1, 1, 2.0, 3.0, 0.5, d.Mojisyu[1].mc},  // the host's current kind
+        {4, 4, 5.0, 6.0, 1.0, 7},
+        {0, 0, 8.0, 9.0, 0.25, 2},                 // the current free sizes
+        {11, 1, 2.0, 3.0, 0.5, d.Mojisyu[1].mc},  // outside the table: current
+    };
+    for (const Case& c : cases) {
+        const TJwwEntText t = JwwMakeText(d, u"AB", 10.0, 20.0, 0.0, 1.0, c.cn);
+        EXPECT_EQ(t.cn, c.kind) << c.cn;
+        EXPECT_EQ(t.mw, c.mw) << c.cn;
+        EXPECT_EQ(t.mh, c.mh) << c.cn;
+        EXPECT_EQ(t.md, c.md) << c.cn;
+        EXPECT_EQ(t.att.Col, c.col) << c.cn;
+        EXPECT_EQ(t.att.LGrp, d.CurLGrp);
+        EXPECT_EQ(t.att.Lay, d.CurLay);
+        EXPECT_EQ(t.fo, u"<明朝>");
+        EXPECT_EQ(t.st, u"AB");
+    }
+    // Kind 1 in layer group 0 (scale 2), upwards: two half-width characters
+    // of width 1 and a spacing of 0.5, so 2.5 long and 3 high, doubled.
+    d.CurLGrp = 0;
+    const auto box = JwwTextBox(d, JwwMakeText(d, u"AB", 10.0, 20.0, 0.0, 1.0));
+    const auto corners = JwwTextCorners(JwwMakeText(d, u"AB", 10.0, 20.0, 0.0, 1.0), 2.0);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(box[i].x, corners[i].x, 1e-12);
+        EXPECT_NEAR(box[i].y, corners[i].y, 1e-12);
+    }
+    EXPECT_NEAR(box[1].y - box[0].y, 5.0, 1e-12);
+    EXPECT_NEAR(box[0].x - box[3].x, 6.0, 1e-12);
+}
+
 TEST(Plane, ExactAtRightAnglesAndAlongTheAxes)
 {
     struct TCosSin {

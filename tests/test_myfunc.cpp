@@ -168,6 +168,67 @@ TEST(myfunc, ToFloat_grammar)
         EXPECT_EQ(ToFloat(c.text), c.expected) << Utf8(c.text);
 }
 
+// The checked conversions tell "0" from no number; where the text is one,
+// they give what ToInt and ToFloat give, and elsewhere leave the value.
+TEST(myfunc, TryToInt_TryToFloat_tell_a_number_from_none)
+{
+    struct Case {
+        std::u16string text;
+        bool isInt;
+        bool isFloat;
+    };
+    const Case cases[] = {
+        {u"0", true, true},         {u"-0", true, true},       {u"abc", false, false},
+        {u"", false, false},        {u" 12", true, true},      {u"12 ", false, false},
+        {u"$1F", true, false},      {u"0x10", true, false},    {u"3.5", false, true},
+        {u".", false, true},        {u"-", false, false},      {u"1e3", false, true},
+        {u"1e", false, false},      {u"2147483648", false, true}, {u"-2147483648", true, true},
+        {u"$FFFFFFFF", true, false}, {u"1e400", false, false}, {u"1e-400", false, false},
+        {u"4.9406564584124654e-324", false, true}, {u"inf", false, false}, {u"1,5", false, false},
+    };
+    for (const auto& c : cases) {
+        int32_t i = 77;
+        EXPECT_EQ(TryToInt(c.text, i), c.isInt) << Utf8(c.text);
+        EXPECT_EQ(i, c.isInt ? ToInt(c.text) : 77) << Utf8(c.text);
+        double f = 7.5;
+        EXPECT_EQ(TryToFloat(c.text, f), c.isFloat) << Utf8(c.text);
+        EXPECT_EQ(f, c.isFloat ? ToFloat(c.text) : 7.5) << Utf8(c.text);
+    }
+}
+
+// Fixed decimals round half up from the value the double holds exactly.
+TEST(myfunc, FixedStr_decimals)
+{
+    struct Case {
+        double v;
+        int32_t decimals;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {0.0, 2, u"0.00"},
+        {1.0, 0, u"1"},
+        {0.125, 2, u"0.13"},    // an exact tie goes up, not to even
+        {0.375, 2, u"0.38"},
+        {2.5, 0, u"3"},
+        {-2.5, 0, u"-3"},
+        {2.345, 2, u"2.35"},    // held as 2.34500000000000019984
+        {1.005, 2, u"1.00"},    // held as 1.00499999999999989342
+        {-0.001, 2, u"0.00"},   // no sign on a zero
+        {1234.5678, 1, u"1234.6"},
+        {3.0, -4, u"3"},        // fewer than none: none
+        {0.1, 20, u"0.100000000000000"},  // more than 15: 15
+        {2251799813685248.5, 0, u"2251799813685249"},  // 2^51 + 1/2, exact
+        {1e20, 2, u"100000000000000000000.00"},
+        {std::numeric_limits<double>::infinity(), 2, u"INF"},
+        {-std::numeric_limits<double>::infinity(), 2, u"-INF"},
+        {std::numeric_limits<double>::quiet_NaN(), 2, u"NAN"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedStr(c.v, c.decimals), c.expected) << c.v << " " << c.decimals;
+    EXPECT_EQ(DimText(0, 0, 3, 4, 3), u"5.000");
+    EXPECT_EQ(DimText(0, 0, 1, 1, 4), u"1.4142");
+}
+
 TEST(myfunc, FloatStr_layout)
 {
     const FloatStrCase cases[] = {

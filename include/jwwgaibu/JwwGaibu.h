@@ -344,6 +344,11 @@ public:
     // (CurWid), a value outside 0..30000 becomes 0. Writes nothing at all
     // when the host's file carried no width (WidF false).
     void S_Wid(int32_t wid);
+    // The host's current attributes, as a tool draws with them: S_LGrp(CurLGrp),
+    // S_Lay(CurLay), S_Col(CurCol, 0), S_Ltp(CurLtp, 0) and S_Wid(CurWid), in
+    // that order, each by its own rule (the width only when the host's file
+    // carried one). After S_Init every one of them is written.
+    void S_CurAttr();
     // Text kind: "cn" and mjs for the kinds 1..10 of the Mojisyu table
     // (their sizes are the host's; mw, mh, md, col are ignored); "cn0 mw mh
     // md col" for the free kind 0 with width, height, spacing and colour
@@ -522,7 +527,9 @@ public:
     // An arc; a flatness within 1e-10 of 0 is stored as 1 (S_Arc drops it).
     void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
     // A text; ano outside 0..9 becomes 0. Its size and colour are those of
-    // its text kind in Mojisyu (kinds 1..10) or those set with A_Mjs.
+    // its text kind in Mojisyu (kinds 1..10) or those set with A_Mjs; its
+    // font the one set with A_Font, and before any, the font the host
+    // assumes when a file names none, "<ＭＳ ゴシック>" (as the reader does).
     void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am);
     // A dimension; a blank m becomes the line's length.
     void A_Dim(double lx1, double ly1, double lx2, double ly2,

@@ -76,6 +76,20 @@ double JwwGroupScale(const TJGdata& jg, int32_t lgrp);
 // baseline, end of the top, start of the top.
 std::array<TJwwPoint, 4> JwwTextCorners(const TJwwEntText& t, double scale);
 
+// A text record as the host would draw text st from its lower left corner
+// (x, y) along the direction (dx, dy), a vector: on the host's current layer
+// group and layer, in the host's current font, in text kind cn, whose sizes
+// (mw, mh, md) and colour it takes: 1..10 the entry of Mojisyu, 0 the host's
+// current free sizes (CurMjsW, CurMjsH, CurMjsD, CurMjsC), and any other
+// value, -1 the default, the host's current kind CurMjs. What S_Text or
+// A_Text would write of it, and what JwwTextBox measures.
+TJwwEntText JwwMakeText(const TJGdata& jg, const std::u16string& st, double x, double y,
+                        double dx = 1.0, double dy = 0.0, int32_t cn = -1);
+
+// The corners of a text's box as the host draws it, at its layer group's
+// scale: JwwTextCorners(t, JwwGroupScale(jg, t.att.LGrp)).
+std::array<TJwwPoint, 4> JwwTextBox(const TJGdata& jg, const TJwwEntText& t);
+
 // The box of the entity that entry e of the order list names: lines and
 // corner solids by their points; circles, arcs and round solids exactly by
 // the part drawn (an arc by its sweep, a sector with its centre); texts by

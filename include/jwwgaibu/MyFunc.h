@@ -13,6 +13,11 @@
 // FFFFFFFF wrap to negative values. Locale-independent.
 int32_t ToInt(const std::u16string& s);
 
+// Whether the whole text is an integer by ToInt's grammar within 32 bits,
+// so that "0" and "abc" can be told apart; when it is, v becomes its value
+// (what ToInt gives), else v is left as it was.
+bool TryToInt(const std::u16string& s, int32_t& v);
+
 // Decimal text of the value, "-" for negative values, no grouping.
 std::u16string IntStr(int32_t v);
 
@@ -22,14 +27,32 @@ std::u16string IntStr(int32_t v);
 // give 0. Locale-independent.
 double ToFloat(const std::u16string& s);
 
+// Whether the whole text is a number by ToFloat's grammar (a lone full stop
+// is zero there) and within the range of double; when it is, v becomes its
+// value (what ToFloat gives), else v is left as it was. A value beyond the
+// largest double, or below its least subnormal but not zero, is no number.
+bool TryToFloat(const std::u16string& s, double& v);
+
 // General format with 15 significant digits, rounded half up, except that a
 // value next to the largest double is never rounded past the range; the
 // decimal separator is always the full stop. "0" for zero, "INF", "-INF",
 // "NAN" for the special values.
 std::u16string FloatStr(double v);
 
+// Fixed notation with exactly decimals digits after the full stop (0..15;
+// fewer are taken as 0, more as 15), rounded half up from the exact value,
+// no exponent, "-" only when the rounded value is not zero; "INF", "-INF",
+// "NAN" for the special values. FixedStr(2.345, 2) is "2.35" only if 2.345
+// is at least 2.345 exactly as a double: 2.345 is held as 2.34499..., "2.34".
+std::u16string FixedStr(double v, int32_t decimals);
+
 // Distance between (x1, y1) and (x2, y2).
 double Distance2P(double x1, double y1, double x2, double y2);
+
+// The text of a dimension from (x1, y1) to (x2, y2) with the given number of
+// decimals: FixedStr of its length. S_Dim given a blank text writes the
+// length with up to ten decimals instead.
+std::u16string DimText(double x1, double y1, double x2, double y2, int32_t decimals);
 
 // Number of UTF-16 code units.
 int32_t StrLen(const std::u16string& s);

@@ -136,6 +136,15 @@ void TJGdata::S_Wid(int32_t wid)
     w_FlgWid = false;
 }
 
+void TJGdata::S_CurAttr()
+{
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+    S_Col(CurCol, 0);
+    S_Ltp(CurLtp, 0);
+    S_Wid(CurWid);
+}
+
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode)
 {
     if (mode == 1)

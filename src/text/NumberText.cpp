@@ -390,7 +390,7 @@ char16_t* FormatTenThousandths(int64_t n, char16_t* out)
 
 } // namespace
 
-int32_t jwwgaibu::ParseInt(std::u16string_view s)
+bool jwwgaibu::TryParseInt(std::u16string_view s, int32_t& value)
 {
     size_t i = SkipBlanks(s);
     bool negative = false;
@@ -408,34 +408,42 @@ int32_t jwwgaibu::ParseInt(std::u16string_view s)
 
     std::u16string_view digits = s.substr(i);
     if (digits.empty())
-        return 0;
+        return false;
     for (char16_t c : digits)
         if (base == 16 ? !IsHexDigit(c) : !IsDigit(c))
-            return 0;
+            return false;
 
     // Leading zeros are free; what remains must fit in 32 bits.
     size_t first = digits.find_first_not_of(u'0');
     digits = first == std::u16string_view::npos ? digits.substr(digits.size() - 1) : digits.substr(first);
     if (digits.size() > (base == 16 ? 8u : 10u))
-        return 0;
+        return false;
 
     AsciiBuffer ascii(digits);
     uint64_t magnitude = 0;
     auto [end, ec] = std::from_chars(ascii.begin(), ascii.end(), magnitude, base);
     if (ec != std::errc() || end != ascii.end())
-        return 0;
+        return false;
 
     if (base == 16) {
         // 80000000..FFFFFFFF wrap to negative values; a sign negates the
         // wrapped value, in unsigned arithmetic so that nothing overflows.
         auto bits = static_cast<uint32_t>(magnitude);
-        return static_cast<int32_t>(negative ? 0u - bits : bits);
+        value = static_cast<int32_t>(negative ? 0u - bits : bits);
+        return true;
     }
     constexpr uint64_t maxPositive = std::numeric_limits<int32_t>::max();
     if (magnitude > maxPositive + (negative ? 1u : 0u))
-        return 0;
+        return false;
     auto bits = static_cast<uint32_t>(magnitude);
-    return static_cast<int32_t>(negative ? 0u - bits : bits);
+    value = static_cast<int32_t>(negative ? 0u - bits : bits);
+    return true;
+}
+
+int32_t jwwgaibu::ParseInt(std::u16string_view s)
+{
+    int32_t value = 0;
+    return TryParseInt(s, value) ? value : 0;
 }
 
 char16_t* jwwgaibu::FormatInt(int32_t v, char16_t* out)
@@ -446,7 +454,7 @@ char16_t* jwwgaibu::FormatInt(int32_t v, char16_t* out)
     return std::copy(buf.data(), end, out);
 }
 
-double jwwgaibu::ParseFloat(std::u16string_view s)
+bool jwwgaibu::TryParseFloat(std::u16string_view s, double& value)
 {
     const char16_t* p = s.data() + SkipBlanks(s);
     const char16_t* const end = s.data() + s.size();
@@ -487,7 +495,7 @@ double jwwgaibu::ParseFloat(std::u16string_view s)
         fractionDigits = p - fraction;
     }
     if (p == start)
-        return 0.0;
+        return false;
     int exponent = 0;
     if (p != end && (*p == u'E' || *p == u'e')) {
         ++p;
@@ -501,15 +509,17 @@ double jwwgaibu::ParseFloat(std::u16string_view s)
                 exponent = exponent * 10 + (*p - u'0');
         }
         if (p == digits)
-            return 0.0;
+            return false;
         exponent = negativeExponent ? -exponent : exponent;
     }
     if (p != end)
-        return 0.0;
+        return false;
 
     // A lone full stop, with or without exponent, reads as zero.
-    if (integerDigits + fractionDigits == 0)
-        return negative ? -0.0 : 0.0;
+    if (integerDigits + fractionDigits == 0) {
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
 
     // A mantissa up to 2^53 and a power of ten up to 10^22 are both exact
     // doubles, so one multiplication or division rounds as from_chars does.
@@ -517,18 +527,26 @@ double jwwgaibu::ParseFloat(std::u16string_view s)
     if (integerDigits + fractionDigits <= 19 && mantissa <= kExactMantissa && power >= -kExactPower &&
         power <= kExactPower) {
         const auto m = static_cast<double>(mantissa);
-        const double value = power < 0 ? m / kPowersOfTen[static_cast<size_t>(-power)]
-                                       : m * kPowersOfTen[static_cast<size_t>(power)];
-        return negative ? -value : value;
+        const double v = power < 0 ? m / kPowersOfTen[static_cast<size_t>(-power)]
+                                   : m * kPowersOfTen[static_cast<size_t>(power)];
+        value = negative ? -v : v;
+        return true;
     }
 
     AsciiBuffer ascii(std::u16string_view(start, static_cast<size_t>(end - start)));
-    double value = 0.0;
-    auto [last, ec] = std::from_chars(ascii.begin(), ascii.end(), value, std::chars_format::general);
-    // Out of range: overflow gives 0 by rule; underflow is 0 anyway.
+    double v = 0.0;
+    auto [last, ec] = std::from_chars(ascii.begin(), ascii.end(), v, std::chars_format::general);
+    // Out of range, overflow or underflow: no number a double holds.
     if (ec != std::errc() || last != ascii.end())
-        return 0.0;
-    return negative ? -value : value;
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+double jwwgaibu::ParseFloat(std::u16string_view s)
+{
+    double value = 0.0;
+    return TryParseFloat(s, value) ? value : 0.0;
 }
 
 char16_t* jwwgaibu::FormatFloat(double v, char16_t* out)

@@ -19,6 +19,9 @@ char16_t* FormatInt(int32_t v, char16_t* out);
 
 // ToInt(s) without the text.
 int32_t ParseInt(std::u16string_view s);
+// Whether s is a whole integer by ToInt's grammar within 32 bits; value is
+// set when it is and left as it was when not.
+bool TryParseInt(std::u16string_view s, int32_t& value);
 
 // Room for one number of FloatStr: "-1.23456789012345E-308" has 22 units.
 inline constexpr size_t kFloatRoom = 24;
@@ -42,5 +45,8 @@ char* FormatFloat(double v, char* out);
 
 // ToFloat(s) without the text.
 double ParseFloat(std::u16string_view s);
+// Whether s is a whole number by ToFloat's grammar within the range of
+// double; value is set when it is and left as it was when not.
+bool TryParseFloat(std::u16string_view s, double& value);
 
 } // namespace jwwgaibu
