@@ -39,7 +39,8 @@ char16_t* FormatFloat(double v, char16_t* out);
 char16_t* FormatFloatExact(double v, char16_t* out);
 
 // FormatInt and FormatFloat into bytes (the command buffer's text), with
-// the same room and the same digits.
+// the same room and the same digits; FormatFloat may write past its end
+// within the room.
 char* FormatInt(int32_t v, char* out);
 char* FormatFloat(double v, char* out);
 
