@@ -23,6 +23,7 @@
 #include "JwwCheck.h"
 #include "Invariants.h"
 #include "JwwGaibu.h"
+#include "platform/TextCodec.h"
 #include "support/TextLines.h"
 
 using fuzzcheck::Require;
@@ -72,7 +73,21 @@ public:
             return static_cast<int32_t>(Byte() << 24 | Byte() << 16 | Byte() << 8 | Byte());
         return kInts[b % kInts.size()];
     }
-    std::u16string S() { return std::u16string(kTexts[Byte() % kTexts.size()]); }
+    // One of the pool's texts, or (top bit set) up to 15 units from the
+    // input: surrogates, paired or not, among a few other characters.
+    std::u16string S()
+    {
+        const unsigned b = Byte();
+        if ((b & 0x80) == 0)
+            return std::u16string(kTexts[b % kTexts.size()]);
+        constexpr std::array<char16_t, 4> kOthers = {u'a', u'\u7DDA', u'\u00E9', u'\uFFFD'};
+        std::u16string s;
+        for (unsigned k = b & 0x0F; k > 0; --k) {
+            const unsigned r = Byte() << 8 | Byte();
+            s += (r & 1) != 0 ? static_cast<char16_t>(0xD800 | (r >> 1 & 0x7FF)) : kOthers[(r >> 1) % kOthers.size()];
+        }
+        return s;
+    }
 
 private:
     std::string_view bytes_;
@@ -186,7 +201,7 @@ void CheckCommands(const TJGdata& d)
 {
     const auto n = std::min(static_cast<size_t>(std::max(d.t_MemN, 0)), d.t_Mem.size());
     for (size_t i = 0; i < n; ++i) {
-        const std::u16string_view line = d.CommandLine(static_cast<int32_t>(i));
+        const std::u16string line = d.CommandLine(static_cast<int32_t>(i));
         Require(line.find_first_of(u"\r\n") == std::u16string::npos, "no line end inside a command");
         if (line == u"INF" || line == u"-INF")
             continue;
@@ -194,6 +209,26 @@ void CheckCommands(const TJGdata& d)
             Require(false, "no NAN in a command");
         for (size_t at = line.find(u"INF"); at != std::u16string::npos; at = line.find(u"INF", at + 1))
             Require(at > 0 && !IsNumberStart(line[at - 1]) && line[at - 1] != u' ', "no INF as a number");
+    }
+}
+
+// The buffer's lines encoded from their stored form, in every encoding,
+// against the slow route: each line made UTF-16 again and encoded as it.
+void CheckStoredEncoding(const TJGdata& d)
+{
+    std::vector<std::u16string> units;
+    for (size_t i = 0; i < d.t_Mem.Ends().size(); ++i) {
+        units.push_back(d.t_Mem[i]);
+        Require(d.t_Mem[i] == units.back() && d.t_Mem[i].size() == units.back().size(), "a line reads as it was sent");
+    }
+    using jwwgaibu::TextEncoding;
+    for (const TextEncoding enc : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE}) {
+        jwwgaibu::LineEncoder encoder(enc);
+        std::string fast;
+        encoder.Begin(fast);
+        for (size_t i = 0; i < units.size(); ++i)
+            encoder.StoredLine(d.t_Mem.Bytes(i), fast);
+        Require(fast == jwwgaibu::EncodeLines(units, enc), "stored lines encode as their texts do");
     }
 }
 
@@ -218,6 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     CheckCommands(d);
+    CheckStoredEncoding(d);
 
     std::error_code ec;
     const auto dir = std::filesystem::temp_directory_path(ec);
@@ -232,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(lines.size() == std::max<size_t>(n, 1), "one line per command");
     if (d.MojiCode && n > 0)
         for (size_t i = 0; i < n; ++i)
-            Require(lines[i] == d.t_Mem[i], "UTF-8 write-back keeps every command");
+            Require(lines[i] == Utf8ToText(TextToUtf8(std::u16string(d.t_Mem[i]))), "UTF-8 write-back keeps every command");
 
     if (!callerLines) {
         const TJwwCheckResult check = CheckCommandFile(path);

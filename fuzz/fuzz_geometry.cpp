@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     d.S_Init();
     d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     for (int32_t i = 0; i < d.t_MemN; ++i)
-        Require(d.CommandLine(i).find_first_of(u"\r\n") == std::u16string_view::npos,
+        Require(std::u16string(d.CommandLine(i)).find_first_of(u"\r\n") == std::u16string::npos,
                 "no line end inside a command");
     return 0;
 }

@@ -53,7 +53,7 @@ void CheckBuffer(const TJGdata& d)
 {
     Require(d.t_MemN >= 0 && static_cast<size_t>(d.t_MemN) <= d.t_Mem.size(), "t_MemN fits t_Mem");
     for (int32_t i = 0; i < d.t_MemN; ++i) {
-        const std::u16string_view line = d.CommandLine(i);
+        const std::u16string line = d.CommandLine(i);
         // A line end inside a command would split it in two for the host.
         Require(line.find_first_of(u"\r\n") == std::u16string::npos, "no line end inside a command");
     }

@@ -67,7 +67,7 @@ inline std::vector<std::string> Lines(const TJGdata& d)
 {
     std::vector<std::string> out;
     for (int32_t i = 0; i < d.t_MemN; ++i)
-        out.push_back(Utf8(d.CommandLine(i)));
+        out.push_back(Utf8(std::u16string(d.CommandLine(i))));
     return out;
 }
 

@@ -28,6 +28,7 @@
 #include "FileFixtures.h"
 #include "JwwGaibu.h"
 #include "exchange/ListGrowth.h"
+#include "platform/TextCodec.h"
 #include "TestPeer.h"
 #include "TestUtil.h"
 
@@ -101,7 +102,7 @@ TEST(buffer, a_count_set_by_hand_places_the_next_line)
     d.SendMem(u"x");
     EXPECT_EQ(Lines(d), (Strings{"a", "x"}));
     EXPECT_TRUE(d.t_Mem[2].empty());
-    EXPECT_EQ(d.t_Mem.Text(), u"ax");
+    EXPECT_EQ(d.t_Mem.Text(), "ax");
 
     // Raised within the length: empty lines up to it, all of them written.
     d.t_MemN = 4;
@@ -137,12 +138,14 @@ TEST(buffer, copies_and_room_keep_the_lines)
     EXPECT_EQ(Lines(copy), (Strings{"0 0 1 2", "h#見出し"}));
     EXPECT_EQ(Lines(d), (Strings{"0 0 1 2", "h#見出し", "pt 3 4"}));
 
-    // Room is no length, and the views stay what they were.
+    // Room is no length, and the views stay what they were; the bounds count
+    // bytes of the stored form, three for each character here of the
+    // comment.
     d.t_Mem.reserve(100000, 4000000);
     EXPECT_EQ(d.t_Mem.size(), 1000u);
     EXPECT_EQ(Lines(d), (Strings{"0 0 1 2", "h#見出し", "pt 3 4"}));
     EXPECT_EQ(std::vector<uint32_t>(d.t_Mem.Ends().begin(), d.t_Mem.Ends().end()),
-              (std::vector<uint32_t>{7, 12, 18}));
+              (std::vector<uint32_t>{7, 18, 24}));
 
     // A shorter length drops the lines beyond it.
     d.t_Mem.resize(1);
@@ -225,9 +228,9 @@ TEST(buffer, an_assigned_line_replaces_it_and_the_rest_follow)
         // Every line of the buffer, the count's and those beyond it.
         d.t_MemN = static_cast<int32_t>(c.expected.size());
         EXPECT_EQ(Lines(d), c.expected);
-        std::u16string joined;
+        std::string joined;
         for (const std::string& l : c.expected)
-            joined += testutil::U(l);
+            joined += l;
         EXPECT_EQ(d.t_Mem.Text(), joined);
         // The next command still goes after the count.
         d.t_MemN = 3;
@@ -245,7 +248,7 @@ TEST(buffer, a_line_assigned_from_the_buffer_itself)
     EXPECT_EQ(Lines(d), (Strings{"ccc", "bb", "ccc"}));
     d.t_Mem[2] = d.CommandLine(1);
     EXPECT_EQ(Lines(d), (Strings{"ccc", "bb", "bb"}));
-    d.t_Mem[1] = d.t_Mem.Text();
+    d.t_Mem[1] = testutil::U(d.t_Mem.Text());
     EXPECT_EQ(Lines(d), (Strings{"ccc", "cccbbbb", "bb"}));
 
     TempDir dir;
@@ -301,7 +304,73 @@ TEST(buffer, sends_and_assignments_match_a_list_of_strings)
             joined += model[i];
         }
         ASSERT_TRUE(d.t_Mem[model.size()].empty());
-        ASSERT_TRUE(d.t_Mem.Text() == joined);
+        ASSERT_TRUE(d.t_Mem.Text() == testutil::Utf8(joined));
+    }
+}
+
+// Lines held in eight bits give back every code unit sent: random UTF-16
+// of ASCII, other characters, pairs and lone surrogates, sent and assigned,
+// then read, measured and compared as the texts themselves are.
+TEST(buffer, lines_give_back_every_code_unit_sent)
+{
+    std::mt19937 rng(11);
+    const auto randomUnits = [&rng] {
+        std::u16string t(rng() % 12, u'a');
+        for (char16_t& c : t) {
+            switch (rng() % 5) {
+            case 0: c = static_cast<char16_t>(rng() % 0x80); break;
+            case 1: c = static_cast<char16_t>(0xD800 + rng() % 0x400); break;   // high
+            case 2: c = static_cast<char16_t>(0xDC00 + rng() % 0x400); break;   // low
+            case 3: c = static_cast<char16_t>(0x80 + rng() % 0x780); break;     // two bytes
+            default: c = static_cast<char16_t>(0x800 + rng() % 0xF800); break;  // any other
+            }
+        }
+        return t;
+    };
+    TJGdata d;
+    std::vector<std::u16string> sent;
+    for (int k = 0; k < 3000; ++k) {
+        sent.push_back(randomUnits());
+        d.SendMem(sent.back());
+    }
+    for (int k = 0; k < 500; ++k) {
+        const size_t i = rng() % sent.size();
+        sent[i] = randomUnits();
+        d.t_Mem[i] = sent[i];
+    }
+    for (size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::u16string back = d.t_Mem[i];
+        ASSERT_EQ(back, sent[i]);
+        ASSERT_EQ(d.t_Mem[i].size(), sent[i].size());
+        ASSERT_EQ(std::u16string(d.CommandLine(static_cast<int32_t>(i))), sent[i]);
+        const size_t j = rng() % sent.size();
+        ASSERT_EQ(d.t_Mem[i] <=> sent[j], sent[i] <=> sent[j]) << j;
+        ASSERT_EQ(d.t_Mem[i] <=> d.t_Mem[j], sent[i] <=> sent[j]) << j;
+        ASSERT_EQ(d.t_Mem[i] == d.t_Mem[j], sent[i] == sent[j]) << j;
+    }
+}
+
+// The write-back encodes from the stored form exactly what the UTF-16 lines
+// encode to: a surrogate, paired or not, is '?' in the code page, a lone one
+// U+FFFD in UTF-8.
+TEST(buffer, the_write_back_writes_what_the_texts_encode_to)
+{
+    const std::vector<std::u16string> lines = {
+        u"lg0", u"h#\u7DDA\u5206 \uFF71\u00E9\u0410", u"\U0001F600",
+        {u'a', 0xD800, u'b', 0xDC00}, {0xDBFF}, {0xDC00, 0xD800}, u"", u"0 0 1 2",
+    };
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8);
+        TJGdata d;
+        d.MojiCode = utf8;
+        for (const std::u16string& l : lines)
+            d.SendMem(l);
+        TempDir dir;
+        const fs::path fn = dir.path() / "JWC_TEMP.TXT";
+        ASSERT_TRUE(d.SaveTempFile(fn.u16string()));
+        EXPECT_EQ(ReadBytes(fn), jwwgaibu::EncodeLines(lines, utf8 ? jwwgaibu::TextEncoding::Utf8
+                                                                   : jwwgaibu::TextEncoding::Ansi));
     }
 }
 
@@ -322,7 +391,7 @@ TEST(buffer, a_line_beyond_the_count_changes_nothing)
         EXPECT_THROW(send(d), std::bad_alloc);
         EXPECT_EQ(d.t_MemN, kMax);
         EXPECT_EQ(d.t_Mem.size(), size_t{1} << 31);
-        EXPECT_EQ(d.t_Mem.Text(), u"lg0");
+        EXPECT_EQ(d.t_Mem.Text(), "lg0");
         EXPECT_EQ(d.t_Mem.Ends().size(), 1u);
     }
     // Nor can a line be assigned there.

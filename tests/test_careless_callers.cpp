@@ -45,7 +45,7 @@ TEST(careless_callers, a_line_break_in_a_command_text_is_a_blank)
     EXPECT_EQ(d.EntText[0].st, u"a\nb");
     d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
     for (int32_t i = 0; i < d.t_MemN; ++i)
-        EXPECT_EQ(d.CommandLine(i).find_first_of(u"\r\n"), std::u16string::npos) << i;
+        EXPECT_EQ(std::u16string(d.CommandLine(i)).find_first_of(u"\r\n"), std::u16string::npos) << i;
 }
 
 TEST(careless_callers, counts_set_by_hand_are_clamped_to_their_lists)

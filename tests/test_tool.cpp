@@ -4,6 +4,7 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,9 +238,7 @@ TEST(tool, text_files_of_a_tool_round_trip_as_utf8)
     const std::u16string file = PathToText(dir.path() / "tool.dat");
     const std::vector<std::u16string> lines{u"50", u"図面", u""};
     ASSERT_TRUE(WriteTextFile(file, lines));
-    std::ifstream in(dir.path() / "tool.dat", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(bytes, "\xEF\xBB\xBF" "50\r\n\xE5\x9B\xB3\xE9\x9D\xA2\r\n\r\n");
+    EXPECT_EQ(testutil::ReadBytes(dir.path() / "tool.dat"), "\xEF\xBB\xBF" "50\r\n\xE5\x9B\xB3\xE9\x9D\xA2\r\n\r\n");
     std::vector<std::u16string> read{u"left over"};
     ASSERT_TRUE(ReadTextFile(file, 4096, read));
     EXPECT_EQ(read, lines);
@@ -249,4 +248,15 @@ TEST(tool, text_files_of_a_tool_round_trip_as_utf8)
     EXPECT_FALSE(ReadTextFile(PathToText(dir.path() / "missing.dat"), 4096, read));
     EXPECT_TRUE(read.empty());
     EXPECT_FALSE(WriteTextFile(PathToText(dir.path() / "no folder" / "tool.dat"), lines));
+
+    // The same lines again leave the file as it is; other lines replace it.
+    // Whole seconds: what every file system keeps of a time.
+    const auto old = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(48));
+    fs::last_write_time(dir.path() / "tool.dat", old);
+    ASSERT_TRUE(WriteTextFile(file, lines));
+    EXPECT_EQ(fs::last_write_time(dir.path() / "tool.dat"), old);
+    ASSERT_TRUE(WriteTextFile(file, std::vector<std::u16string>{u"50", u"図面"}));
+    EXPECT_NE(fs::last_write_time(dir.path() / "tool.dat"), old);
+    ASSERT_TRUE(ReadTextFile(file, 4096, read));
+    EXPECT_EQ(read, (std::vector<std::u16string>{u"50", u"図面"}));
 }

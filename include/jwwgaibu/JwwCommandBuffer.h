@@ -1,6 +1,9 @@
 // The command buffer of the exchange object (TJGdata::t_Mem) and the range
-// of its commands (TJGdata::Commands()): lines of UTF-16 text, read by index
-// or iterated like a list of texts.
+// of its commands (TJGdata::Commands()): lines of text, read by index or
+// iterated like a list of texts. The lines are held as UTF-8 generalised to
+// every UTF-16 text (a lone surrogate as its own three-byte form), so that a
+// line reads back exactly as it was sent and ASCII, nearly every command,
+// takes a byte a character.
 #pragma once
 
 #include <compare>
@@ -35,9 +38,10 @@ class TJwwTextIterator;
 // one. The count t_MemN says how many lines are valid and where the next one
 // goes: a line sent after a lowered t_MemN drops the lines from there on, one
 // after a raised t_MemN follows empty lines. The buffer holds at most
-// 2^31 - 1 lines (the most t_MemN can count) of 2^32 - 1 code units together
-// (8 GiB); a line beyond either fails as memory does: std::bad_alloc, with
-// the buffer and t_MemN as they were.
+// 2^31 - 1 lines (the most t_MemN can count) of 2^32 - 1 bytes together (4
+// GiB of the stored form: a byte for each ASCII character, at most three for
+// any other code unit); a line beyond either fails as memory does:
+// std::bad_alloc, with the buffer and t_MemN as they were.
 class TJwwCommandBuffer {
 public:
     class ConstLine;
@@ -71,16 +75,20 @@ public:
     void resize(size_t n);
     // Length 0; the storage is kept for the next lines.
     void clear() { resize(0); }
-    // Makes room, without a length, for lines more lines of units code
-    // units together: the text and the bounds need not move as they fill.
-    void reserve(size_t lines, size_t units);
+    // Makes room, without a length, for lines more lines of bytes bytes of
+    // the stored form together: the text and the bounds need not move as
+    // they fill.
+    void reserve(size_t lines, size_t bytes);
     // Length 0 and the storage given back.
     void Release() noexcept;
 
-    // The lines sent as one text, and the end of each line in it; valid
-    // until the buffer next changes.
-    std::u16string_view Text() const { return {text_.get(), used_}; }
+    // The lines sent in their stored form as one text, and the end of each
+    // line in it, in bytes; valid until the buffer next changes.
+    std::string_view Text() const { return {text_.get(), used_}; }
     std::span<const uint32_t> Ends() const { return ends_; }
+    // Line i in its stored form; empty at or beyond the lines sent. Valid
+    // until the buffer next changes.
+    std::string_view Bytes(size_t i) const;
 
 private:
     // The storage, written by the command writer (CommandLine.h) and by an
@@ -88,26 +96,26 @@ private:
     friend class jwwgaibu::TJwwLineWriter;
     friend class TJGdata;
 
-    // The most lines and code units the count and the bounds can address.
+    // The most lines and bytes the count and the bounds can address.
     static constexpr size_t kMaxLines = 0x7FFFFFFF;
-    static constexpr size_t kMaxUnits = 0xFFFFFFFF;
+    static constexpr size_t kMaxBytes = 0xFFFFFFFF;
 
-    // Line i of the storage; empty at or beyond the lines sent.
-    std::u16string_view View(size_t i) const;
-    // Starts line slot with room for units code units: lines from slot on
-    // are dropped, empty lines fill up to it, the length grows by the rule.
+    // Starts line slot with room for bytes bytes: lines from slot on are
+    // dropped, empty lines fill up to it, the length grows by the rule.
     // Throws (out of memory, or beyond the limits) with the buffer unchanged.
-    char16_t* Open(size_t slot, size_t units);
+    char* Open(size_t slot, size_t bytes);
     // Ends the line opened last at end.
-    void Close(const char16_t* end);
+    void Close(const char* end);
     // Replaces line i by s, as t_Mem[i] = s does.
     void Assign(size_t i, std::u16string_view s);
+    // Replaces line i by the stored form bytes.
+    void AssignBytes(size_t i, std::string_view bytes);
     // Room in the bounds for n lines.
     void ReserveEnds(size_t n);
-    // Room for units code units, the first keep of them copied over.
-    void Grow(size_t units, size_t keep);
+    // Room for bytes bytes, the first keep of them copied over.
+    void Grow(size_t bytes, size_t keep);
 
-    std::unique_ptr<char16_t[]> text_;
+    std::unique_ptr<char[]> text_;
     size_t used_ = 0;
     size_t capacity_ = 0;
     std::vector<uint32_t> ends_;
@@ -117,25 +125,33 @@ private:
 // Line i of a command buffer, as t_Mem[i] of a const buffer gives it. It
 // converts to std::u16string (so it passes where a const std::u16string& is
 // taken) and compares with texts and other lines; it reads the buffer when
-// used, so it is valid while the buffer lives and says nothing of how the
-// buffer stores its text.
+// used, so it is valid while the buffer lives. Bytes() is the stored form,
+// for a caller that wants the line without a copy.
 class TJwwCommandBuffer::ConstLine {
 public:
-    // A copy of the line's text.
-    operator std::u16string() const { return std::u16string(Read()); }
+    // A copy of the line's text, code unit for code unit as it was sent.
+    operator std::u16string() const;
     // Its length in code units.
-    size_t size() const { return Read().size(); }
+    size_t size() const;
     bool empty() const { return Read().empty(); }
+    // The line in the buffer's stored form (TJwwCommandBuffer::Bytes).
+    std::string_view Bytes() const { return Read(); }
 
-    friend bool operator==(const ConstLine& a, std::u16string_view b) { return a.Read() == b; }
-    friend std::strong_ordering operator<=>(const ConstLine& a, std::u16string_view b) { return a.Read() <=> b; }
+    // Compared code unit by code unit, as texts compare.
+    friend bool operator==(const ConstLine& a, std::u16string_view b) { return Compare(a.Read(), b) == 0; }
+    friend std::strong_ordering operator<=>(const ConstLine& a, std::u16string_view b) { return Compare(a.Read(), b); }
     friend bool operator==(const ConstLine& a, const ConstLine& b) { return a.Read() == b.Read(); }
-    friend std::strong_ordering operator<=>(const ConstLine& a, const ConstLine& b) { return a.Read() <=> b.Read(); }
+    friend std::strong_ordering operator<=>(const ConstLine& a, const ConstLine& b)
+    {
+        return Compare(a.Read(), b.Read());
+    }
 
 protected:
     friend class TJwwCommandBuffer;
     ConstLine(const TJwwCommandBuffer* buffer, size_t i) : buffer_(buffer), i_(i) {}
-    std::u16string_view Read() const { return buffer_->View(i_); }
+    std::string_view Read() const { return buffer_->Bytes(i_); }
+    static std::strong_ordering Compare(std::string_view stored, std::u16string_view text);
+    static std::strong_ordering Compare(std::string_view a, std::string_view b);
     const TJwwCommandBuffer* buffer_;
     size_t i_;
 };
@@ -153,7 +169,11 @@ public:
     }
     // Replaces the line by the text of another line, not by the line itself.
     Line& operator=(const Line& other) { return *this = static_cast<const ConstLine&>(other); }
-    Line& operator=(const ConstLine& other) { return *this = std::u16string(other); }
+    Line& operator=(const ConstLine& other)
+    {
+        Mutable().AssignBytes(i_, std::string(other.Read()));
+        return *this;
+    }
     Line& operator=(const std::u16string& s) { return *this = std::u16string_view(s); }
     Line& operator=(const char16_t* s) { return *this = std::u16string_view(s != nullptr ? s : u""); }
 
@@ -164,20 +184,21 @@ private:
     TJwwCommandBuffer& Mutable() const { return const_cast<TJwwCommandBuffer&>(*buffer_); }
 };
 
-// The commands in the buffer as a range of texts, first to last:
-// for (std::u16string_view c : jg.Commands()). A view of the object, not a
-// copy: valid while the object lives; a command sent later is not in it, and
-// a text it gave stays valid until the buffer changes.
+// The commands in the buffer as a range of lines, first to last, each as
+// t_Mem[i] gives it: for (const std::u16string c : jg.Commands()). A view of
+// the object, not a copy: valid while the object lives; a command sent later
+// is not in it.
 class TJwwCommands {
 public:
     using iterator = TJwwTextIterator<TJwwCommands>;
-    using value_type = std::u16string_view;
+    using value_type = std::u16string;
 
     // How many commands (t_MemN, clamped into 0 .. the buffer's length).
     size_t size() const { return n_; }
     bool empty() const { return n_ == 0; }
-    // Command i, 0-based; an empty text for i outside 0 .. size() - 1.
-    std::u16string_view operator[](size_t i) const;
+    // Command i, 0-based, as TJGdata::CommandLine(i) gives it; an empty line
+    // for i outside 0 .. size() - 1.
+    TJwwCommandBuffer::ConstLine operator[](size_t i) const;
     iterator begin() const;
     iterator end() const;
 
@@ -227,7 +248,7 @@ private:
 inline TJwwCommandBuffer::ConstLine TJwwCommandBuffer::operator[](size_t i) const { return {this, i}; }
 inline TJwwCommandBuffer::Line TJwwCommandBuffer::operator[](size_t i) { return {this, i}; }
 
-inline std::u16string_view TJwwCommandBuffer::View(size_t i) const
+inline std::string_view TJwwCommandBuffer::Bytes(size_t i) const
 {
     if (i >= ends_.size())
         return {};

@@ -716,10 +716,12 @@ public:
     std::span<std::u16string> LayerNames();       // LayName
     std::span<const std::u16string> LayerNames() const;
 
-    // The command buffer (t_Mem, t_MemN) as views of texts, read-only.
+    // The command buffer (t_Mem, t_MemN) as a range of its lines, read-only.
     TJwwCommands Commands() const;
-    // Command i, 0-based; an empty text for i outside 0 .. t_MemN - 1.
-    std::u16string_view CommandLine(int32_t i) const;
+    // Command i, 0-based, as t_Mem[i] of a const object gives it (it
+    // converts to std::u16string and compares with texts); an empty line for
+    // i outside 0 .. t_MemN - 1.
+    TJwwCommandBuffer::ConstLine CommandLine(int32_t i) const;
 
 private:
     friend class TJGdataTestPeer;

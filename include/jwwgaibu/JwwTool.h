@@ -75,5 +75,6 @@ bool ReadTextFile(const std::u16string& path, size_t maxBytes, std::vector<std::
 
 // Writes lines to path as UTF-8 with byte-order mark, CR LF after each,
 // replacing the file as SaveTempFile does: atomically where the system
-// allows. False on any failure.
+// allows. A file that holds exactly those bytes already is left as it is
+// (true). False on any failure.
 bool WriteTextFile(const std::u16string& path, std::span<const std::u16string> lines);

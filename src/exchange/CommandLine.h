@@ -1,6 +1,7 @@
 // How a command line of the exchange file is put together and sent: numbers
 // joined by single blanks after a key, each line written straight into the
-// command buffer; an entity's record as its kind's row lays it out. What may go on a line at all is in FormatRules.h.
+// command buffer in its stored form (text/Wtf8.h); an entity's record as its
+// kind's row lays it out. What may go on a line at all is in FormatRules.h.
 #pragma once
 
 #include <algorithm>
@@ -17,24 +18,28 @@
 #include "exchange/EntityKinds.h"
 #include "exchange/ListGrowth.h"
 #include "text/NumberText.h"
+#include "text/Wtf8.h"
 
 namespace jwwgaibu {
 
 // Room for one number and its blank.
 inline constexpr size_t kNumberRoom = kFloatRoom + 1;
 
+// Room for a key of the record keys, in any form.
+inline size_t KeyRoom(std::u16string_view key) { return key.size() * kWtf8UnitRoom; }
+
 // Writes one line into d's command buffer as the command after t_MemN
-// (clamped into the buffer, as every count is), with room for the units
+// (clamped into the buffer, as every count is), with room for the bytes
 // given. Nothing changes unless End is called; a failed allocation, or a
 // line beyond the last the count can hold, throws first.
 class TJwwLineWriter {
 public:
-    TJwwLineWriter(TJGdata& d, size_t units)
-        : d_(d), slot_(ValidCount(d.t_Mem, d.t_MemN)), at_(d.t_Mem.Open(slot_, units))
+    TJwwLineWriter(TJGdata& d, size_t bytes)
+        : d_(d), slot_(ValidCount(d.t_Mem, d.t_MemN)), at_(d.t_Mem.Open(slot_, bytes))
     {
     }
-    char16_t* Begin() const { return at_; }
-    void End(const char16_t* end)
+    char* Begin() const { return at_; }
+    void End(const char* end)
     {
         d_.t_Mem.Close(end);
         d_.t_MemN = static_cast<int32_t>(slot_ + 1);
@@ -43,24 +48,32 @@ public:
 private:
     TJGdata& d_;
     size_t slot_;
-    char16_t* at_;
+    char* at_;
 };
 
 // Sends the line a followed by b.
 inline void SendLine(TJGdata& d, std::u16string_view a, std::u16string_view b = {})
 {
-    TJwwLineWriter w(d, a.size() + b.size());
-    w.End(std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), w.Begin())));
+    // A pair split between the two is one character of the line.
+    if (!a.empty() && !b.empty() && a.back() >= 0xD800 && a.back() <= 0xDBFF && b.front() >= 0xDC00 &&
+        b.front() <= 0xDFFF) {
+        std::u16string whole(a);
+        whole += b;
+        SendLine(d, whole);
+        return;
+    }
+    TJwwLineWriter w(d, Wtf8Size(a) + Wtf8Size(b));
+    w.End(PutWtf8(b, PutWtf8(a, w.Begin())));
 }
 
 // Sends key and a blank, then the values through FloatStr joined by single
 // blanks, no blank after the last.
 inline void SendNumberLine(TJGdata& d, std::u16string_view key, std::initializer_list<double> values)
 {
-    TJwwLineWriter w(d, key.size() + 1 + values.size() * kNumberRoom);
-    char16_t* p = std::copy(key.begin(), key.end(), w.Begin());
+    TJwwLineWriter w(d, KeyRoom(key) + 1 + values.size() * kNumberRoom);
+    char* p = PutWtf8(key, w.Begin());
     for (double v : values) {
-        *p++ = u' ';
+        *p++ = ' ';
         // May write beyond its end, within the room of one number.
         p = FormatFloat(v, p);
     }
@@ -78,19 +91,19 @@ void SendRecord(TJGdata& d, const typename std::remove_cvref_t<decltype(K)>::Rec
 {
     const std::u16string* text = nullptr;
     {
-        TJwwLineWriter w(d, key.size() + 1 + K.fields.size() * kNumberRoom + 2);
-        char16_t* p = std::copy(key.begin(), key.end(), w.Begin());
+        TJwwLineWriter w(d, KeyRoom(key) + 1 + K.fields.size() * kNumberRoom + 2);
+        char* p = PutWtf8(key, w.Begin());
         bool first = key.empty();
         ForEachField<K>(rec, [&](const auto&, const auto& v) {
             using V = std::remove_cvref_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::u16string>) {
                 text = &v;
-                *p++ = u' ';
-                *p++ = u'"';
+                *p++ = ' ';
+                *p++ = '"';
                 return;
             } else {
                 if (!first)
-                    *p++ = u' ';
+                    *p++ = ' ';
                 first = false;
                 // FormatFloat may write beyond its end, within the room of
                 // one number.

@@ -20,16 +20,16 @@ namespace {
 // Sends key followed by the value in decimal.
 void SendDecimalLine(TJGdata& d, std::u16string_view key, int32_t v)
 {
-    TJwwLineWriter w(d, key.size() + kIntRoom);
-    w.End(FormatInt(v, std::copy(key.begin(), key.end(), w.Begin())));
+    TJwwLineWriter w(d, KeyRoom(key) + kIntRoom);
+    w.End(FormatInt(v, PutWtf8(key, w.Begin())));
 }
 
 // Sends key, the number n and, after a blank, the value v, all in decimal.
 void SendNumberedLine(TJGdata& d, std::u16string_view key, int32_t n, int32_t v)
 {
-    TJwwLineWriter w(d, key.size() + 2 * kIntRoom);
-    char16_t* p = FormatInt(n, std::copy(key.begin(), key.end(), w.Begin()));
-    *p++ = u' ';
+    TJwwLineWriter w(d, KeyRoom(key) + 2 * kIntRoom);
+    char* p = FormatInt(n, PutWtf8(key, w.Begin()));
+    *p++ = ' ';
     w.End(FormatInt(v, p));
 }
 
@@ -41,10 +41,10 @@ void SendHexLine(TJGdata& d, std::u16string_view key, int32_t v)
     const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(),
                                          static_cast<uint32_t>(v), 16);
     (void)ec; // eight digits always suffice
-    TJwwLineWriter w(d, key.size() + digits.size());
-    char16_t* o = std::copy(key.begin(), key.end(), w.Begin());
+    TJwwLineWriter w(d, KeyRoom(key) + digits.size());
+    char* o = PutWtf8(key, w.Begin());
     for (const char* p = digits.data(); p != end; ++p)
-        *o++ = static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p);
+        *o++ = static_cast<char>(*p >= 'a' ? *p - 'a' + 'A' : *p);
     w.End(o);
 }
 

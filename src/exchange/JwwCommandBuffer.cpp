@@ -3,20 +3,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <limits>
 #include <new>
 #include <utility>
 
 #include "exchange/ListGrowth.h"
+#include "text/Wtf8.h"
 
 TJwwCommandBuffer::TJwwCommandBuffer(const TJwwCommandBuffer& other)
     : used_(other.used_), capacity_(other.used_), ends_(other.ends_), length_(other.length_)
 {
     if (used_ > 0) {
-        text_ = std::make_unique_for_overwrite<char16_t[]>(used_);
-        std::memcpy(text_.get(), other.text_.get(), used_ * sizeof(char16_t));
+        text_ = std::make_unique_for_overwrite<char[]>(used_);
+        std::memcpy(text_.get(), other.text_.get(), used_);
     }
 }
 
@@ -59,13 +59,13 @@ void TJwwCommandBuffer::resize(size_t n)
     length_ = n;
 }
 
-void TJwwCommandBuffer::reserve(size_t lines, size_t units)
+void TJwwCommandBuffer::reserve(size_t lines, size_t bytes)
 {
     ends_.reserve(ends_.size() + lines);
     // Room beyond what the bounds can address would never be used.
-    units = std::min(units, kMaxUnits - used_);
-    if (capacity_ - used_ < units)
-        Grow(used_ + units, used_);
+    bytes = std::min(bytes, kMaxBytes - used_);
+    if (capacity_ - used_ < bytes)
+        Grow(used_ + bytes, used_);
 }
 
 void TJwwCommandBuffer::Release() noexcept
@@ -83,27 +83,27 @@ void TJwwCommandBuffer::ReserveEnds(size_t n)
         ends_.reserve(std::max(n, ends_.capacity() * 2));
 }
 
-void TJwwCommandBuffer::Grow(size_t units, size_t keep)
+void TJwwCommandBuffer::Grow(size_t bytes, size_t keep)
 {
-    const size_t capacity = jwwgaibu::GrownCapacity(units, capacity_, kMaxUnits);
-    auto text = std::make_unique_for_overwrite<char16_t[]>(capacity);
+    const size_t capacity = jwwgaibu::GrownCapacity(bytes, capacity_, kMaxBytes);
+    auto text = std::make_unique_for_overwrite<char[]>(capacity);
     if (keep > 0)
-        std::memcpy(text.get(), text_.get(), keep * sizeof(char16_t));
+        std::memcpy(text.get(), text_.get(), keep);
     text_ = std::move(text);
     capacity_ = capacity;
 }
 
-char16_t* TJwwCommandBuffer::Open(size_t slot, size_t units)
+char* TJwwCommandBuffer::Open(size_t slot, size_t bytes)
 {
     const size_t kept = std::min(slot, ends_.size());
     const size_t start = kept == 0 ? 0 : ends_[kept - 1];
     // Everything that can fail comes first, so that a failure changes nothing.
-    if (slot >= kMaxLines || units > kMaxUnits - start)
+    if (slot >= kMaxLines || bytes > kMaxBytes - start)
         throw std::bad_alloc();
     // The bounds first: the text's Grow copies only the lines that stay.
     ReserveEnds(slot + 1);
-    if (capacity_ - start < units)
-        Grow(start + units, start);
+    if (capacity_ - start < bytes)
+        Grow(start + bytes, start);
     ends_.resize(kept);
     ends_.resize(slot, static_cast<uint32_t>(start));
     used_ = start;
@@ -111,7 +111,7 @@ char16_t* TJwwCommandBuffer::Open(size_t slot, size_t units)
     return text_.get() + start;
 }
 
-void TJwwCommandBuffer::Close(const char16_t* end)
+void TJwwCommandBuffer::Close(const char* end)
 {
     used_ = static_cast<size_t>(end - text_.get());
     ends_.push_back(static_cast<uint32_t>(used_));
@@ -119,28 +119,27 @@ void TJwwCommandBuffer::Close(const char16_t* end)
 
 void TJwwCommandBuffer::Assign(size_t i, std::u16string_view s)
 {
+    if (i < length_)
+        AssignBytes(i, jwwgaibu::ToWtf8(s));
+}
+
+void TJwwCommandBuffer::AssignBytes(size_t i, std::string_view s)
+{
     if (i >= length_)
         return;
-    // A text of this buffer would move under its own copy.
-    const std::less_equal<const char16_t*> notBefore;
-    if (!s.empty() && notBefore(text_.get(), s.data()) && notBefore(s.data(), text_.get() + capacity_)) {
-        const std::u16string copy(s);
-        Assign(i, copy);
-        return;
-    }
     const size_t lines = ends_.size();
     const size_t start = i < lines ? (i == 0 ? 0 : ends_[i - 1]) : used_;
     const size_t end = i < lines ? ends_[i] : used_;
     const size_t tail = used_ - end;
     // Everything that can fail comes first, so that a failure changes nothing.
-    if (i >= kMaxLines || s.size() > kMaxUnits - start - tail)
+    if (i >= kMaxLines || s.size() > kMaxBytes - start - tail)
         throw std::bad_alloc();
     if (i >= lines)
         ReserveEnds(i + 1);
     const size_t used = start + s.size() + tail;
     if (used > capacity_) {
-        const size_t capacity = jwwgaibu::GrownCapacity(used, capacity_, kMaxUnits);
-        auto text = std::make_unique_for_overwrite<char16_t[]>(capacity);
+        const size_t capacity = jwwgaibu::GrownCapacity(used, capacity_, kMaxBytes);
+        auto text = std::make_unique_for_overwrite<char[]>(capacity);
         std::copy_n(text_.get(), start, text.get());
         std::copy_n(text_.get() + end, tail, text.get() + start + s.size());
         text_ = std::move(text);
@@ -161,4 +160,26 @@ void TJwwCommandBuffer::Assign(size_t i, std::u16string_view s)
         ends_.push_back(static_cast<uint32_t>(start + s.size()));
     }
     used_ = used;
+}
+
+// ---- The lines ------------------------------------------------------------
+
+TJwwCommandBuffer::ConstLine::operator std::u16string() const
+{
+    return jwwgaibu::Wtf8ToUnits(Read());
+}
+
+size_t TJwwCommandBuffer::ConstLine::size() const
+{
+    return jwwgaibu::Wtf8Units(Read());
+}
+
+std::strong_ordering TJwwCommandBuffer::ConstLine::Compare(std::string_view stored, std::u16string_view text)
+{
+    return jwwgaibu::CompareWtf8(stored, text);
+}
+
+std::strong_ordering TJwwCommandBuffer::ConstLine::Compare(std::string_view a, std::string_view b)
+{
+    return jwwgaibu::CompareWtf8(a, b);
 }

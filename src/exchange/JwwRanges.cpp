@@ -103,15 +103,17 @@ TJwwCommands TJGdata::Commands() const
     return {*this, ValidCount(t_Mem, t_MemN)};
 }
 
-std::u16string_view TJGdata::CommandLine(int32_t i) const
+TJwwCommandBuffer::ConstLine TJGdata::CommandLine(int32_t i) const
 {
+    // A line past every line sent reads empty.
+    const TJwwCommandBuffer& lines = t_Mem;
     if (i < 0 || static_cast<size_t>(i) >= ValidCount(t_Mem, t_MemN))
-        return {};
-    return t_Mem.View(static_cast<size_t>(i));
+        return lines[SIZE_MAX];
+    return lines[static_cast<size_t>(i)];
 }
 
-std::u16string_view TJwwCommands::operator[](size_t i) const
+TJwwCommandBuffer::ConstLine TJwwCommands::operator[](size_t i) const
 {
     // The buffer may have shrunk since the view was made.
-    return i < n_ && i <= static_cast<size_t>(INT32_MAX) ? d_->CommandLine(static_cast<int32_t>(i)) : std::u16string_view();
+    return d_->CommandLine(i < n_ && i <= static_cast<size_t>(INT32_MAX) ? static_cast<int32_t>(i) : -1);
 }

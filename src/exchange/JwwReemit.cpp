@@ -50,7 +50,7 @@ int32_t EntryCount(const TJGdata& d)
 // Room in the command buffer for what a walk over n entities writes, made
 // at once, so that its text and bounds need not double and move as they
 // fill: about 1.3 lines each on a host's file (attribute lines, two-line
-// texts, four-line dimensions), some 40 code units a line. Room is no
+// texts, four-line dimensions), some 40 bytes a line. Room is no
 // length: the count still rules, and room never written costs no memory.
 void ReserveCommands(TJGdata& d, int32_t n)
 {

@@ -8,16 +8,18 @@
 #include "exchange/RecordKeys.h"
 #include "MyFunc.h"
 #include "platform/TextFile.h"
+#include "text/Wtf8.h"
 
 using jwwgaibu::TextEncoding;
 
 bool TJGdata::SaveTempFile(const std::u16string& fn)
 {
-    const uint32_t quitEnd[] = {static_cast<uint32_t>(jwwgaibu::keys::kQuit.size())};
+    const std::string quit = jwwgaibu::ToWtf8(jwwgaibu::keys::kQuit);
+    const uint32_t quitEnd[] = {static_cast<uint32_t>(quit.size())};
     // The count, not the length, says how many commands there are; never
     // read past the buffer even if a caller set the count by hand.
     const size_t n = jwwgaibu::ValidCount(t_Mem, t_MemN);
-    const jwwgaibu::PackedLines lines = n == 0 ? jwwgaibu::PackedLines{jwwgaibu::keys::kQuit, quitEnd, 1}
+    const jwwgaibu::PackedLines lines = n == 0 ? jwwgaibu::PackedLines{quit, quitEnd, 1}
                                                : jwwgaibu::PackedLines{t_Mem.Text(), t_Mem.Ends(), n};
     const TextEncoding enc = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
     FileErr = TJwwFileError::None;

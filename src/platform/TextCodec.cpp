@@ -9,6 +9,7 @@
 #endif
 
 #include "text/Utf8.h"
+#include "text/Wtf8.h"
 
 namespace jwwgaibu {
 
@@ -116,8 +117,6 @@ void TextDecoder::Decode(std::string_view bytes, std::u16string& out)
 
 char16_t* TextDecoder::DecodeAnsi(std::string_view bytes, char16_t* out)
 {
-    if (cache_.empty())
-        cache_.resize(0x10000);
     return DecodeByRuns(bytes, out, [this](const unsigned char* p, const unsigned char* end, char16_t*& o) {
         // A lead byte takes the byte after it, whatever it is, as the
         // code page does; but not a NUL, CR or LF: a broken character
@@ -182,10 +181,36 @@ void AnsiEncoder::Encode(std::u16string_view line, std::string& out)
     out.resize(at);
 }
 
+void AnsiEncoder::EncodeStored(std::string_view line, std::string& out)
+{
+    if (utf8_) {
+        AppendWtf8AsUtf8(line, out);
+        return;
+    }
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end) {
+        const char* ascii = SkipAsciiBytes(p, end);
+        out.append(p, ascii);
+        p = ascii;
+        if (p == end)
+            break;
+        const Wtf8Step s = Wtf8StepAt(reinterpret_cast<const unsigned char*>(p));
+        for (size_t k = 0; k < s.count; ++k)
+            Put(s.units[k], out);
+        p += s.length;
+    }
+}
+
+void AnsiEncoder::Put(char16_t c, std::string& out)
+{
+    const uint32_t slot = Slot(c);
+    for (uint32_t k = 0; k < slot >> 24; ++k)
+        out += static_cast<char>((slot >> (8 * k)) & 0xFF);
+}
+
 uint32_t AnsiEncoder::Slot(char16_t c)
 {
-    if (cache_.empty())
-        cache_.resize(0x10000);
     uint32_t& slot = cache_[c];
     if (slot == 0) {
         std::string bytes = codePage_.Encode(c);
@@ -226,6 +251,25 @@ void LineEncoder::Line(std::u16string_view line, std::string& out)
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
         EncodeUtf16(line, enc_ == TextEncoding::Utf16BE, out);
+        EncodeUtf16(u"\r\n", enc_ == TextEncoding::Utf16BE, out);
+        break;
+    }
+}
+
+void LineEncoder::StoredLine(std::string_view line, std::string& out)
+{
+    switch (enc_) {
+    case TextEncoding::Ansi:
+        ansi_->EncodeStored(line, out);
+        out += "\r\n";
+        break;
+    case TextEncoding::Utf8:
+        AppendWtf8AsUtf8(line, out);
+        out += "\r\n";
+        break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        EncodeUtf16(Wtf8ToUnits(line), enc_ == TextEncoding::Utf16BE, out);
         EncodeUtf16(u"\r\n", enc_ == TextEncoding::Utf16BE, out);
         break;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,23 @@ struct DetectedEncoding {
     size_t bomSize;
 };
 DetectedEncoding DetectEncoding(std::string_view bytes);
+
+// A table of 65536 values made a page of 256 at a time as they are asked
+// for: a run meets few pages, and a small run should not clear the whole.
+template <typename T>
+class PagedTable {
+public:
+    T& operator[](unsigned key)
+    {
+        auto& page = pages_[key >> 8 & 0xFF];
+        if (!page)
+            page = std::make_unique<std::array<T, 256>>();
+        return (*page)[key & 0xFF];
+    }
+
+private:
+    std::array<std::unique_ptr<std::array<T, 256>>, 256> pages_;
+};
 
 // Decodes the body of a file (the bytes after its byte-order mark) in one
 // encoding. ANSI asks the code page one character at a time, remembering
@@ -50,7 +68,7 @@ private:
     std::array<bool, 256> lead_{};
     // 0: not asked yet (no byte above 7F, alone or with a second byte other
     // than NUL, decodes to U+0000).
-    std::vector<char16_t> cache_;
+    PagedTable<char16_t> cache_;
 };
 
 // Encodes lines in the ANSI code page one UTF-16 code unit at a time, as the
@@ -60,15 +78,21 @@ public:
     AnsiEncoder();
 
     void Encode(std::u16string_view line, std::string& out);
+    // The same for a line in the command buffer's form (text/Wtf8.h): its
+    // ASCII runs as they stand, each other code unit as Encode takes it.
+    void EncodeStored(std::string_view line, std::string& out);
 
 private:
     // The bytes of c: their count in the top byte (0: not asked yet), up
     // to three bytes below it, the first lowest.
     uint32_t Slot(char16_t c);
 
+    // Appends the bytes of c.
+    void Put(char16_t c, std::string& out);
+
     platform::AnsiCodePage codePage_;
     bool utf8_;
-    std::vector<uint32_t> cache_;
+    PagedTable<uint32_t> cache_;
 };
 
 // Encodes lines one after the other in one of the file encodings, each
@@ -79,6 +103,9 @@ public:
 
     void Begin(std::string& out) const;
     void Line(std::u16string_view line, std::string& out);
+    // The same for a line in the command buffer's form, which gives the same
+    // bytes as Line of its UTF-16 text.
+    void StoredLine(std::string_view line, std::string& out);
 
 private:
     TextEncoding enc_;

@@ -65,15 +65,16 @@ bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc,
                    TJwwFileError* error = nullptr);
 
-// Lines held as one text with the end of each: line i runs from the end of
-// line i - 1 (0 for the first) to ends[i]; lines from ends.size() to
-// count - 1 are empty.
+// Lines held as one text in the command buffer's form (text/Wtf8.h) with
+// the end of each: line i runs from the end of line i - 1 (0 for the first)
+// to ends[i]; lines from ends.size() to count - 1 are empty.
 struct PackedLines {
-    std::u16string_view text;
+    std::string_view text;
     std::span<const uint32_t> ends;
     size_t count;
 };
-// SaveTextLines of packed lines, encoded straight from their text.
+// SaveTextLines of packed lines, encoded straight from their text: the
+// bytes SaveTextLines writes for their UTF-16 texts.
 bool SaveTextLines(const std::u16string& path, const PackedLines& lines, TextEncoding enc,
                    TJwwFileError* error = nullptr);
 

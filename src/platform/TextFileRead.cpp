@@ -97,8 +97,19 @@ bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
 {
     std::u16string text;
     return ForEachRegion(file, enc, [&](TextDecoder& decoder, std::string_view bytes) {
-        decoder.Decode(bytes, text);
-        ForEachLine(text, onLine);
+        if (decoder.IsUtf16()) {
+            decoder.Decode(bytes, text);
+            ForEachLine(text, onLine);
+            return;
+        }
+        // A line at a time, as ForEachFileLineIf decodes the lines it keeps:
+        // the file's text is never held as UTF-16 beside its bytes.
+        const auto every = [](std::string_view, bool) { return true; };
+        const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+        ForEachKeptLine(begin, begin + bytes.size(), every, [&](const unsigned char* b, const unsigned char* e) {
+            decoder.Decode(std::string_view(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b)), text);
+            onLine(text);
+        });
     });
 }
 

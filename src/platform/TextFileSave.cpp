@@ -12,11 +12,11 @@ namespace {
 // Bytes encoded before they are written.
 constexpr size_t kPieceBytes = 64 * 1024;
 
-// Encodes the lines that line(i) gives for i = 0 .. count - 1 and writes
-// them a piece at a time: the lines are in memory already, their bytes need
-// not be as well.
-template <typename LineAt>
-bool SaveLines(const std::u16string& path, size_t count, LineAt line, TextEncoding enc, TJwwFileError* error)
+// Encodes lines i = 0 .. count - 1, each by put(encoder, i, piece), and
+// writes them a piece at a time: the lines are in memory already, their
+// bytes need not be as well.
+template <typename PutLine>
+bool SaveLines(const std::u16string& path, size_t count, PutLine put, TextEncoding enc, TJwwFileError* error)
 {
     FileReplacer file(path);
     const auto write = [&] {
@@ -25,7 +25,7 @@ bool SaveLines(const std::u16string& path, size_t count, LineAt line, TextEncodi
         piece.reserve(kPieceBytes);
         encoder.Begin(piece);
         for (size_t i = 0; i < count; ++i) {
-            encoder.Line(line(i), piece);
+            put(encoder, i, piece);
             if (piece.size() >= kPieceBytes) {
                 if (!file.Write(piece))
                     return false;
@@ -45,18 +45,21 @@ bool SaveLines(const std::u16string& path, size_t count, LineAt line, TextEncodi
 bool SaveTextLines(const std::u16string& path, std::span<const std::u16string> lines, TextEncoding enc,
                    TJwwFileError* error)
 {
-    return SaveLines(path, lines.size(), [&](size_t i) { return std::u16string_view(lines[i]); }, enc, error);
+    const auto put = [&](LineEncoder& encoder, size_t i, std::string& out) { encoder.Line(lines[i], out); };
+    return SaveLines(path, lines.size(), put, enc, error);
 }
 
 bool SaveTextLines(const std::u16string& path, const PackedLines& lines, TextEncoding enc, TJwwFileError* error)
 {
-    const auto line = [&](size_t i) {
-        if (i >= lines.ends.size())
-            return std::u16string_view();
+    const auto put = [&](LineEncoder& encoder, size_t i, std::string& out) {
+        if (i >= lines.ends.size()) {
+            encoder.StoredLine({}, out);
+            return;
+        }
         const size_t start = i == 0 ? 0 : lines.ends[i - 1];
-        return lines.text.substr(start, lines.ends[i] - start);
+        encoder.StoredLine(lines.text.substr(start, lines.ends[i] - start), out);
     };
-    return SaveLines(path, lines.count, line, enc, error);
+    return SaveLines(path, lines.count, put, enc, error);
 }
 
 } // namespace jwwgaibu

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <system_error>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -614,4 +618,27 @@ char16_t* jwwgaibu::FormatFloatExact(double v, char16_t* out)
             *out++ = static_cast<char16_t>(*p);
     }
     return out;
+}
+
+char* jwwgaibu::FormatInt(int32_t v, char* out)
+{
+    return std::to_chars(out, out + kIntRoom, v).ptr;
+}
+
+char* jwwgaibu::FormatFloat(double v, char* out)
+{
+    // The units' fast paths write words of four units; their text is ASCII,
+    // narrowed whole, the room's every unit at once.
+    char16_t units[kFloatRoom] = {};
+    const auto n = static_cast<size_t>(FormatFloat(v, units) - units);
+#if defined(__SSE2__) || defined(_M_X64)
+    static_assert(kFloatRoom == 24);
+    const auto* in = reinterpret_cast<const __m128i*>(units);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(_mm_loadu_si128(in), _mm_loadu_si128(in + 1)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_packus_epi16(_mm_loadu_si128(in + 2), _mm_setzero_si128()));
+#else
+    for (size_t k = 0; k < n; ++k)
+        out[k] = static_cast<char>(units[k]);
+#endif
+    return out + n;
 }

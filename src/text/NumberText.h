@@ -38,6 +38,12 @@ char16_t* FormatFloat(double v, char16_t* out);
 // fast one in the tests.
 char16_t* FormatFloatExact(double v, char16_t* out);
 
+// FormatInt and FormatFloat into bytes (the command buffer's text), with
+// the same room and the same digits; FormatFloat may write past its end
+// within the room.
+char* FormatInt(int32_t v, char* out);
+char* FormatFloat(double v, char* out);
+
 // ToFloat(s) without the text.
 double ParseFloat(std::u16string_view s);
 // Whether s is a whole number by ToFloat's grammar within the range of
