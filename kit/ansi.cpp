@@ -1,16 +1,19 @@
-// Converts a UTF-8 text file into what the program's Windows users open in
-// any editor: code page 932, CR LF after every line, through the library's
+// jww-ansi: a UTF-8 text file converted into what a tool's Windows users
+// open in any editor: code page 932, CR LF after every line, through the library's
 // own text codec. Fails, writing nothing, on a character the code page
 // lacks, rather than letting it become "?".
 //
-//   ansi_text IN OUT
+//   jww-ansi IN OUT
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Arguments.h"
+#include "JwwTool.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -21,13 +24,15 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::fputs("usage: ansi_text IN OUT\n", stderr);
+    // The names as typed, on Windows from the wide command line.
+    const std::vector<std::filesystem::path> args = ToolArguments(argc, argv);
+    if (args.size() != 2) {
+        std::fputs("usage: jww-ansi IN OUT\n", stderr);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
+    std::ifstream in(args[0], std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "ansi_text: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "jww-ansi: cannot read %s\n", ArgumentText(args[0]).c_str());
         return 1;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -48,15 +53,16 @@ int main(int argc, char* argv[])
         expected += line + u"\r\n";
     jwwgaibu::TextEncoding back{};
     if (jwwgaibu::DecodeText(out, back) != expected || back != jwwgaibu::TextEncoding::Ansi) {
-        std::fprintf(stderr, "ansi_text: %s holds characters that code page 932 lacks\n", argv[1]);
+        std::fprintf(stderr, "jww-ansi: %s holds characters that code page 932 lacks\n",
+                     ArgumentText(args[0]).c_str());
         return 1;
     }
 
-    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+    std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     file.close();
     if (!file) {
-        std::fprintf(stderr, "ansi_text: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "jww-ansi: cannot write %s\n", ArgumentText(args[1]).c_str());
         return 1;
     }
     return 0;
