@@ -15,7 +15,10 @@
   contents unpacked into an empty root, and from there alone an example
   tool built with CMake and one with pkg-config, each run by the package's
   jww-run on the examples' fixture, checked by its jww-check, and writing
-  the expected bytes;
+  the expected bytes; and a project made by its jww-new, built, tested
+  (ctest: jww-run and jww-check) and zipped with readme.txt in code page
+  932 with CR LF, natively and cross-built with the library's zip, its
+  test under Wine;
 - the source archive: exactly the files of HEAD, under m284-VERSION/;
 - every executable without a link time and every zip entry without extra
   fields; with --same-as DIST2, each package byte for byte that of DIST2.
@@ -43,10 +46,13 @@ OBJDUMP = 'x86_64-w64-mingw32-objdump'
 PROGRAM_FILES = ['LICENSE.txt', 'm284.exe', 'readme.txt']
 LIBRARY_FILES = [
     'LICENSE.txt',
+    'bin/jww-ansi.exe',
     'bin/jww-check.exe',
+    'bin/jww-new.exe',
     'bin/jww-preview.exe',
     'bin/jww-reemit.exe',
     'bin/jww-run.exe',
+    'bin/jww-zip.exe',
     'cmake/mingw-w64-x86_64.cmake',
     'include/jwwgaibu/JwwCheck.h',
     'include/jwwgaibu/JwwCommandBuffer.h',
@@ -309,6 +315,45 @@ target_link_libraries(mytool PRIVATE jwwgaibu::jwwgaibu)
 """
 
 
+def check_starter(c, usr, windows_prefix, work):
+    """A project made by the package's jww-new, from the package alone:
+    configured, built, tested and zipped, natively and, with the library's
+    zip, for Windows (its test the native jww-run starting the .exe under
+    Wine)."""
+    folder = os.path.join(work, 'starter')
+    os.makedirs(folder)
+    env = dict(os.environ, PATH=os.path.join(usr, 'bin') + os.pathsep + os.environ['PATH'])
+    run = subprocess.run(['jww-new', 'mytool'], cwd=folder, env=env, capture_output=True, text=True)
+    if not c.expect(run.returncode == 0, f'jww-new mytool: {run.stdout}{run.stderr}'):
+        return
+    project = os.path.join(folder, 'mytool')
+    with open(os.path.join(project, 'readme.txt'), encoding='utf-8') as f:
+        readme = f.read().replace('\n', '\r\n')
+    cross = (f'-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE={windows_prefix}/cmake/mingw-w64-x86_64.cmake '
+             f'-Djwwgaibu_DIR={windows_prefix}/lib/cmake/jwwgaibu')
+    for build, configure, exe in [('build', f'-DCMAKE_PREFIX_PATH={usr}', 'mytool'), ('build-win', cross, 'mytool.exe')]:
+        script = (f'cmake -S . -B {build} {configure} >/dev/null && cmake --build {build} >/dev/null && '
+                  f'ctest --test-dir {build} --output-on-failure && cmake --build {build} --target zip >/dev/null')
+        run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=project, env=env,
+                             capture_output=True, text=True, timeout=900)
+        if not c.expect(run.returncode == 0, f'starter {build}: {script}\n{run.stdout}{run.stderr}'):
+            continue
+        path = os.path.join(project, build, 'mytool-0.1.0.zip')
+        if not c.expect(os.path.exists(path), f'starter {build}: no {path}'):
+            continue
+        with zipfile.ZipFile(path) as z:
+            names = sorted(z.namelist())
+            if not c.expect(names == ['LICENSE.txt', exe, 'readme.txt'], f'starter {build}: the zip holds {names}'):
+                continue
+            with open(os.path.join(project, build, exe), 'rb') as f:
+                c.expect(z.read(exe) == f.read(), f'starter {build}: {exe} in the zip is not the built one')
+            data = z.read('readme.txt')
+            c.expect(data.count(b'\n') == data.count(b'\r\n'), f'starter {build}: readme.txt not CR LF')
+            c.expect(data.decode('cp932', errors='replace') == readme,
+                     f'starter {build}: readme.txt is not the project\'s in code page 932')
+            check_zip_entries(c, z, path)
+
+
 def check_deb(c, dist, version, work):
     path = os.path.join(dist, f'jwwgaibu_{version}_amd64.deb')
     if not c.expect(os.path.exists(path), f'{path} missing'):
@@ -320,7 +365,7 @@ def check_deb(c, dist, version, work):
     root = os.path.join(work, 'deb-root')
     subprocess.run(['dpkg-deb', '-x', path, root], check=True)
     usr = os.path.join(root, 'usr')
-    for name in ['jww-run', 'jww-check', 'jww-preview', 'jww-reemit']:
+    for name in ['jww-run', 'jww-check', 'jww-preview', 'jww-reemit', 'jww-new', 'jww-zip', 'jww-ansi']:
         c.expect(os.access(os.path.join(usr, 'bin', name), os.X_OK), f'{path}: no bin/{name}')
         c.expect(os.path.exists(os.path.join(usr, 'share', 'man', 'man1', name + '.1.gz')), f'{path}: no man page of {name}')
     env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(usr, 'lib', 'pkgconfig'))
@@ -352,6 +397,10 @@ def check_deb(c, dist, version, work):
         c.expect(check.returncode == 0, f'{name}: jww-check: {check.stdout}{check.stderr}')
         with open(left[0], 'rb') as f, open(os.path.join(TOOL_DATA, expected), 'rb') as g:
             c.expect(f.read() == g.read(), f'{name}: the exchange file differs from {expected}')
+    # The library's zip, unpacked by check_library, for the cross build.
+    windows_prefix = os.path.join(work, 'jwwgaibu')
+    if c.expect(os.path.isdir(windows_prefix), 'no unpacked library zip to cross-build the starter with'):
+        check_starter(c, usr, windows_prefix, work)
 
 
 def check_same(c, dist, again, version):
