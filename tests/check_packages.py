@@ -316,42 +316,49 @@ target_link_libraries(mytool PRIVATE jwwgaibu::jwwgaibu)
 
 
 def check_starter(c, usr, windows_prefix, work):
-    """A project made by the package's jww-new, from the package alone:
-    configured, built, tested and zipped, natively and, with the library's
-    zip, for Windows (its test the native jww-run starting the .exe under
-    Wine)."""
+    """A project made by the package's jww-new, from the package alone, by
+    the recipes of its guide: configured, built, tested and zipped natively
+    and, with the library's zip, for Windows (its test the native jww-run
+    starting the .exe under Wine)."""
+    with open(os.path.join(usr, 'share', 'doc', 'jwwgaibu', 'writing-tools.md'), encoding='utf-8') as f:
+        guide = f.read()
+    blocks = {m: recipe(guide, m) for m in ['starter-native', 'starter-cross']}
+    for marker, block in blocks.items():
+        c.expect(block is not None, f'writing-tools.md: no code block after <!-- {marker} -->')
+    if None in blocks.values():
+        return
     folder = os.path.join(work, 'starter')
     os.makedirs(folder)
-    env = dict(os.environ, PATH=os.path.join(usr, 'bin') + os.pathsep + os.environ['PATH'])
-    run = subprocess.run(['jww-new', 'mytool'], cwd=folder, env=env, capture_output=True, text=True)
-    if not c.expect(run.returncode == 0, f'jww-new mytool: {run.stdout}{run.stderr}'):
-        return
+    # The package's programs first on PATH, its CMake package found by the
+    # prefix CMake reads from the environment; JWWGAIBU is the library zip.
+    env = dict(os.environ, PATH=os.path.join(usr, 'bin') + os.pathsep + os.environ['PATH'],
+               CMAKE_PREFIX_PATH=usr, JWWGAIBU=windows_prefix)
     project = os.path.join(folder, 'mytool')
-    with open(os.path.join(project, 'readme.txt'), encoding='utf-8') as f:
-        readme = f.read().replace('\n', '\r\n')
-    cross = (f'-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE={windows_prefix}/cmake/mingw-w64-x86_64.cmake '
-             f'-Djwwgaibu_DIR={windows_prefix}/lib/cmake/jwwgaibu')
-    for build, configure, exe in [('build', f'-DCMAKE_PREFIX_PATH={usr}', 'mytool'), ('build-win', cross, 'mytool.exe')]:
-        script = (f'cmake -S . -B {build} {configure} >/dev/null && cmake --build {build} >/dev/null && '
-                  f'ctest --test-dir {build} --output-on-failure && cmake --build {build} --target zip >/dev/null')
-        run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=project, env=env,
+    steps = [('starter-native', folder, 'build', 'mytool'), ('starter-cross', project, 'build-win', 'mytool.exe')]
+    for marker, cwd, build, exe in steps:
+        script = ''.join(l + '\n' for l in blocks[marker].splitlines() if not l.startswith('JWWGAIBU='))
+        run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=cwd, env=env,
                              capture_output=True, text=True, timeout=900)
-        if not c.expect(run.returncode == 0, f'starter {build}: {script}\n{run.stdout}{run.stderr}'):
-            continue
+        if not c.expect(run.returncode == 0, f'the recipe <!-- {marker} --> failed:\n{script}{run.stdout}{run.stderr}'):
+            return
         path = os.path.join(project, build, 'mytool-0.1.0.zip')
-        if not c.expect(os.path.exists(path), f'starter {build}: no {path}'):
+        if not c.expect(os.path.exists(path), f'{marker}: no {path}'):
             continue
+        with open(os.path.join(project, 'readme.txt'), encoding='utf-8') as f:
+            readme = f.read().replace('\n', '\r\n')
         with zipfile.ZipFile(path) as z:
             names = sorted(z.namelist())
-            if not c.expect(names == ['LICENSE.txt', exe, 'readme.txt'], f'starter {build}: the zip holds {names}'):
+            if not c.expect(names == ['LICENSE.txt', exe, 'readme.txt'], f'{marker}: the zip holds {names}'):
                 continue
             with open(os.path.join(project, build, exe), 'rb') as f:
-                c.expect(z.read(exe) == f.read(), f'starter {build}: {exe} in the zip is not the built one')
+                c.expect(z.read(exe) == f.read(), f'{marker}: {exe} in the zip is not the built one')
             data = z.read('readme.txt')
-            c.expect(data.count(b'\n') == data.count(b'\r\n'), f'starter {build}: readme.txt not CR LF')
+            c.expect(data.count(b'\n') == data.count(b'\r\n'), f'{marker}: readme.txt not CR LF')
             c.expect(data.decode('cp932', errors='replace') == readme,
-                     f'starter {build}: readme.txt is not the project\'s in code page 932')
+                     f'{marker}: readme.txt is not the project\'s in code page 932')
             check_zip_entries(c, z, path)
+        if exe.endswith('.exe'):
+            check_imports(c, os.path.join(project, build, exe))
 
 
 def check_deb(c, dist, version, work):
