@@ -1,7 +1,7 @@
 // jww-ansi: a UTF-8 text file converted into what a tool's Windows users
-// open in any editor: code page 932, CR LF after every line, through the library's
-// own text codec. Fails, writing nothing, on a character the code page
-// lacks, rather than letting it become "?".
+// open in any editor: code page 932, CR LF after every line. Fails, writing
+// nothing, on a character the code page lacks, rather than letting it
+// become "?".
 //
 //   jww-ansi IN OUT
 #include <cstdio>
@@ -14,11 +14,29 @@
 
 #include "Arguments.h"
 #include "JwwTool.h"
-#include "platform/TextFile.h"
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The lines of text, ending at CR LF, LF or a lone CR; a last line end
+// starts no line of its own.
+std::vector<std::u16string> Lines(std::u16string_view text)
+{
+    std::vector<std::u16string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
 
 } // namespace
 
@@ -36,33 +54,13 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Without its byte-order mark the decoder would take the file for ANSI.
-    if (!bytes.starts_with(kUtf8Bom))
-        bytes.insert(0, kUtf8Bom);
-
-    jwwgaibu::TextEncoding enc{};
-    const std::u16string text = jwwgaibu::DecodeText(bytes, enc);
-    std::vector<std::u16string> lines;
-    jwwgaibu::ForEachLine(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
-    const std::string out = jwwgaibu::EncodeLines(lines, jwwgaibu::TextEncoding::Ansi);
-
-    // What the code page lacks comes back as "?", or, from invalid UTF-8, as
-    // U+FFFD, which it lacks too: the text read back differs.
-    std::u16string expected;
-    for (const std::u16string& line : lines)
-        expected += line + u"\r\n";
-    jwwgaibu::TextEncoding back{};
-    if (jwwgaibu::DecodeText(out, back) != expected || back != jwwgaibu::TextEncoding::Ansi) {
-        std::fprintf(stderr, "jww-ansi: %s holds characters that code page 932 lacks\n",
-                     ArgumentText(args[0]).c_str());
-        return 1;
-    }
-
-    std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "jww-ansi: cannot write %s\n", ArgumentText(args[1]).c_str());
+    if (bytes.starts_with(kUtf8Bom))
+        bytes.erase(0, kUtf8Bom.size());
+    // Bytes that are no UTF-8 become U+FFFD, which the code page lacks too.
+    const std::vector<std::u16string> lines = Lines(Utf8ToText(bytes));
+    if (!WriteAnsiTextFile(PathToText(args[1]), lines)) {
+        std::fprintf(stderr, "jww-ansi: %s holds characters that code page 932 lacks, or %s cannot be written\n",
+                     ArgumentText(args[0]).c_str(), ArgumentText(args[1]).c_str());
         return 1;
     }
     return 0;
