@@ -15,7 +15,10 @@
   contents unpacked into an empty root, and from there alone an example
   tool built with CMake and one with pkg-config, each run by the package's
   jww-run on the examples' fixture, checked by its jww-check, and writing
-  the expected bytes;
+  the expected bytes; and a project made by its jww-new, built, tested
+  (ctest: jww-run and jww-check) and zipped with readme.txt in code page
+  932 with CR LF, natively and cross-built with the library's zip, its
+  test under Wine;
 - the source archive: exactly the files of HEAD, under m284-VERSION/;
 - every executable without a link time and every zip entry without extra
   fields; with --same-as DIST2, each package byte for byte that of DIST2.
@@ -43,10 +46,13 @@ OBJDUMP = 'x86_64-w64-mingw32-objdump'
 PROGRAM_FILES = ['LICENSE.txt', 'm284.exe', 'readme.txt']
 LIBRARY_FILES = [
     'LICENSE.txt',
+    'bin/jww-ansi.exe',
     'bin/jww-check.exe',
+    'bin/jww-new.exe',
     'bin/jww-preview.exe',
     'bin/jww-reemit.exe',
     'bin/jww-run.exe',
+    'bin/jww-zip.exe',
     'cmake/mingw-w64-x86_64.cmake',
     'include/jwwgaibu/JwwCheck.h',
     'include/jwwgaibu/JwwCommandBuffer.h',
@@ -309,6 +315,52 @@ target_link_libraries(mytool PRIVATE jwwgaibu::jwwgaibu)
 """
 
 
+def check_starter(c, usr, windows_prefix, work):
+    """A project made by the package's jww-new, from the package alone, by
+    the recipes of its guide: configured, built, tested and zipped natively
+    and, with the library's zip, for Windows (its test the native jww-run
+    starting the .exe under Wine)."""
+    with open(os.path.join(usr, 'share', 'doc', 'jwwgaibu', 'writing-tools.md'), encoding='utf-8') as f:
+        guide = f.read()
+    blocks = {m: recipe(guide, m) for m in ['starter-native', 'starter-cross']}
+    for marker, block in blocks.items():
+        c.expect(block is not None, f'writing-tools.md: no code block after <!-- {marker} -->')
+    if None in blocks.values():
+        return
+    folder = os.path.join(work, 'starter')
+    os.makedirs(folder)
+    # The package's programs first on PATH, its CMake package found by the
+    # prefix CMake reads from the environment; JWWGAIBU is the library zip.
+    env = dict(os.environ, PATH=os.path.join(usr, 'bin') + os.pathsep + os.environ['PATH'],
+               CMAKE_PREFIX_PATH=usr, JWWGAIBU=windows_prefix)
+    project = os.path.join(folder, 'mytool')
+    steps = [('starter-native', folder, 'build', 'mytool'), ('starter-cross', project, 'build-win', 'mytool.exe')]
+    for marker, cwd, build, exe in steps:
+        script = ''.join(l + '\n' for l in blocks[marker].splitlines() if not l.startswith('JWWGAIBU='))
+        run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=cwd, env=env,
+                             capture_output=True, text=True, timeout=900)
+        if not c.expect(run.returncode == 0, f'the recipe <!-- {marker} --> failed:\n{script}{run.stdout}{run.stderr}'):
+            return
+        path = os.path.join(project, build, 'mytool-0.1.0.zip')
+        if not c.expect(os.path.exists(path), f'{marker}: no {path}'):
+            continue
+        with open(os.path.join(project, 'readme.txt'), encoding='utf-8') as f:
+            readme = f.read().replace('\n', '\r\n')
+        with zipfile.ZipFile(path) as z:
+            names = sorted(z.namelist())
+            if not c.expect(names == ['LICENSE.txt', exe, 'readme.txt'], f'{marker}: the zip holds {names}'):
+                continue
+            with open(os.path.join(project, build, exe), 'rb') as f:
+                c.expect(z.read(exe) == f.read(), f'{marker}: {exe} in the zip is not the built one')
+            data = z.read('readme.txt')
+            c.expect(data.count(b'\n') == data.count(b'\r\n'), f'{marker}: readme.txt not CR LF')
+            c.expect(data.decode('cp932', errors='replace') == readme,
+                     f'{marker}: readme.txt is not the project\'s in code page 932')
+            check_zip_entries(c, z, path)
+        if exe.endswith('.exe'):
+            check_imports(c, os.path.join(project, build, exe))
+
+
 def check_deb(c, dist, version, work):
     path = os.path.join(dist, f'jwwgaibu_{version}_amd64.deb')
     if not c.expect(os.path.exists(path), f'{path} missing'):
@@ -320,7 +372,7 @@ def check_deb(c, dist, version, work):
     root = os.path.join(work, 'deb-root')
     subprocess.run(['dpkg-deb', '-x', path, root], check=True)
     usr = os.path.join(root, 'usr')
-    for name in ['jww-run', 'jww-check', 'jww-preview', 'jww-reemit']:
+    for name in ['jww-run', 'jww-check', 'jww-preview', 'jww-reemit', 'jww-new', 'jww-zip', 'jww-ansi']:
         c.expect(os.access(os.path.join(usr, 'bin', name), os.X_OK), f'{path}: no bin/{name}')
         c.expect(os.path.exists(os.path.join(usr, 'share', 'man', 'man1', name + '.1.gz')), f'{path}: no man page of {name}')
     env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(usr, 'lib', 'pkgconfig'))
@@ -352,6 +404,10 @@ def check_deb(c, dist, version, work):
         c.expect(check.returncode == 0, f'{name}: jww-check: {check.stdout}{check.stderr}')
         with open(left[0], 'rb') as f, open(os.path.join(TOOL_DATA, expected), 'rb') as g:
             c.expect(f.read() == g.read(), f'{name}: the exchange file differs from {expected}')
+    # The library's zip, unpacked by check_library, for the cross build.
+    windows_prefix = os.path.join(work, 'jwwgaibu')
+    if c.expect(os.path.isdir(windows_prefix), 'no unpacked library zip to cross-build the starter with'):
+        check_starter(c, usr, windows_prefix, work)
 
 
 def check_same(c, dist, again, version):

@@ -260,3 +260,31 @@ TEST(tool, text_files_of_a_tool_round_trip_as_utf8)
     ASSERT_TRUE(ReadTextFile(file, 4096, read));
     EXPECT_EQ(read, (std::vector<std::u16string>{u"50", u"図面"}));
 }
+
+TEST(tool, ansi_text_files_are_code_page_932_or_nothing)
+{
+    struct Case {
+        std::vector<std::u16string> lines;
+        bool written;
+        std::string bytes;
+    };
+    // A character the code page lacks, or U+FFFD from bad UTF-8, would come
+    // out as "?": nothing is written, and a file there already stays.
+    const Case cases[] = {
+        {{u"図面 ｱ", u""}, true, "\x90\x7D\x96\xCA \xB1\r\n\r\n"},
+        {{u"a", u"한글"}, false, "before"},
+        {{u"\uFFFD"}, false, "before"},
+        {{u"?"}, true, "?\r\n"},
+    };
+    for (const Case& c : cases) {
+        testutil::TempDir dir;
+        const std::filesystem::path path = dir.path() / "readme.txt";
+        std::ofstream(path, std::ios::binary) << "before";
+        EXPECT_EQ(WriteAnsiTextFile(PathToText(path), c.lines), c.written) << TextToUtf8(c.lines.back());
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes);
+    }
+    testutil::TempDir dir;
+    const std::vector<std::u16string> line{u"a"};
+    EXPECT_FALSE(WriteAnsiTextFile(PathToText(dir.path() / "no folder" / "readme.txt"), line));
+}

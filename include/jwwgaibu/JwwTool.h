@@ -78,3 +78,9 @@ bool ReadTextFile(const std::u16string& path, size_t maxBytes, std::vector<std::
 // allows. A file that holds exactly those bytes already is left as it is
 // (true). False on any failure.
 bool WriteTextFile(const std::u16string& path, std::span<const std::u16string> lines);
+
+// Writes lines to path in the host's ANSI code page (932), CR LF after each,
+// as a tool's Windows users open a readme.txt in any editor, replacing the
+// file as WriteTextFile does. False, writing nothing, when a line holds a
+// character the code page lacks (it would become "?"), and on any failure.
+bool WriteAnsiTextFile(const std::u16string& path, std::span<const std::u16string> lines);
