@@ -226,6 +226,9 @@ enum class TJwwReadParts {
     Commands,
 };
 
+// The most threads a read or a re-emission uses (TJGdata::SetThreadCount).
+inline constexpr int32_t kJwwMaxThreads = 16;
+
 class TJGdataTestPeer;
 
 class TJGdata {
@@ -278,6 +281,19 @@ public:
     // entities into the same object only after DataInit.
     bool OpenTempFile(const std::u16string& fn, TJwwReadParts parts);
     bool OpenTempFile(const std::filesystem::path& fn, TJwwReadParts parts);
+
+    // ---- Threads ----------------------------------------------------------
+
+    // How many threads a large read (OpenTempFile) and a large re-emission
+    // (S_EntAll and the other re-emitters) may use: 0, the default, for the
+    // hardware's count, at most kJwwMaxThreads; 1 for the caller's thread
+    // alone; more than kJwwMaxThreads counts as kJwwMaxThreads, less than 0
+    // as 0. Small files stay on the caller's thread whatever the setting.
+    // Every result is the same to the byte for every count; DataInit keeps
+    // the setting.
+    void SetThreadCount(int32_t n);
+    // The setting as SetThreadCount stored it (0 .. kJwwMaxThreads).
+    int32_t ThreadCount() const;
 
     // ---- Command buffer and write-back ------------------------------------
     // Every command is one line in the buffer (t_Mem, t_MemN); nothing
@@ -808,4 +824,5 @@ private:
 
     // Why the last load or save failed (LastFileError).
     TJwwFileError FileErr = TJwwFileError::None;
+    int32_t Threads = 0;                   // SetThreadCount; 0 for the hardware's count
 };
