@@ -194,10 +194,10 @@ inline constexpr TJwwMessage kTextCodeDigit{
 
 inline constexpr TJwwMessage kAccepted{"{1}: accepted, nothing to draw", nullptr, "{1}: 受け付けられ、作図するものはありません"};
 // The whole summary: commands, the kinds, the attribute lines, the shapes.
-inline constexpr TJwwMessage kSummaryKindsAttributes{"{1}: {2}; {3}; {4}", nullptr, "{1}：{2}；{3}；{4}"};
-inline constexpr TJwwMessage kSummaryKinds{"{1}: {2}; {3}", nullptr, "{1}：{2}；{3}"};
-inline constexpr TJwwMessage kSummaryAttributes{"{1}; {2}; {3}", nullptr, "{1}；{2}；{3}"};
-inline constexpr TJwwMessage kSummaryBare{"{1}; {2}", nullptr, "{1}；{2}"};
+inline constexpr TJwwMessage kSummaryKindsAttributes{"{1}: {2}; {3}; {4}", nullptr, "{1}（{2}）、{3}、{4}"};
+inline constexpr TJwwMessage kSummaryKinds{"{1}: {2}; {3}", nullptr, "{1}（{2}）、{3}"};
+inline constexpr TJwwMessage kSummaryAttributes{"{1}; {2}; {3}", nullptr, "{1}、{2}、{3}"};
+inline constexpr TJwwMessage kSummaryBare{"{1}; {2}", nullptr, "{1}、{2}"};
 inline constexpr TJwwMessage kCommands{"{1} commands", "{1} command", "コマンド {1}"};
 inline constexpr TJwwMessage kShapes{"{1} shapes", "{1} shape", "図形 {1}"};
 inline constexpr TJwwMessage kKindSeparator{", ", nullptr, "、"};
