@@ -30,6 +30,12 @@ namespace {
 struct TStarterFile {
     const char* name;
     std::string_view text;
+    std::string_view japanese; // the same with its comments in Japanese, or empty
+
+    std::string_view For(TJwwLanguage language) const
+    {
+        return language == TJwwLanguage::Japanese && !japanese.empty() ? japanese : text;
+    }
 };
 
 // The files of kit/starter, embedded at build time.
@@ -108,7 +114,7 @@ int main(int argc, char** argv)
     const std::string name = TextToUtf8(tool);
     bool ok = fs::create_directories(folder / "tests", ec);
     for (const TStarterFile& f : kStarterFiles)
-        ok = ok && WriteFile(folder / f.name, Substituted(f.text, name));
+        ok = ok && WriteFile(folder / f.name, Substituted(f.For(kit::Language()), name));
     ok = ok && WriteFixture(folder / "tests" / "JWC_TEMP.TXT");
     if (!ok) {
         // No half project: the folder was not there before.

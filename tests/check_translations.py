@@ -8,7 +8,8 @@ For each guide and its Japanese text (docs/NAME.md, docs/NAME.ja.md): the
 same headings at the same levels, the same markers (<!-- name -->, which
 tests find code blocks by), the same table rows in each section, the same
 figures, and the same code blocks, their comments aside (a comment is
-translated, the code is not). For every Markdown file of the docs and the
+translated, the code is not); the same code in the starter project's files
+and their Japanese texts. For every Markdown file of the docs and the
 READMEs: every relative link names a file that exists, and every anchor a
 heading of its target.
 """
@@ -18,6 +19,9 @@ import re
 import sys
 
 PAIRS = [("docs/writing-tools.md", "docs/writing-tools.ja.md"), ("docs/format.md", "docs/format.ja.md")]
+# The starter project jww-new writes, and its text for a Japanese author.
+CODE_PAIRS = [("kit/starter/main.cpp.in", "kit/starter/ja/main.cpp.in", "cpp"),
+              ("kit/starter/CMakeLists.txt.in", "kit/starter/ja/CMakeLists.txt.in", "cmake")]
 FENCE = re.compile(r"^```(\w*)\s*$")
 HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*#*\s*$")
 LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)(?:\s+\"[^\"]*\")?\)")
@@ -47,6 +51,19 @@ def strip_comment(line, marker):
     return line
 
 
+def code_of(lines, lang):
+    """The lines of code, comments and blank lines left out."""
+    code = []
+    for b in lines:
+        if lang in HASH_COMMENT:
+            b = strip_comment(b, "#")
+        elif lang in SLASH_COMMENT:
+            b = strip_comment(b, "//")
+        if b.strip():
+            code.append(b.rstrip())
+    return "\n".join(code)
+
+
 def parse(text):
     """Headings, markers, code blocks, table rows per section, figures."""
     headings, markers, blocks, tables, figures = [], [], [], [0], []
@@ -61,15 +78,7 @@ def parse(text):
             while i < len(lines) and not lines[i].startswith("```"):
                 body.append(lines[i])
                 i += 1
-            code = []
-            for b in body:
-                if lang in HASH_COMMENT:
-                    b = strip_comment(b, "#")
-                elif lang in SLASH_COMMENT:
-                    b = strip_comment(b, "//")
-                if b.strip():
-                    code.append(b.rstrip())
-            blocks.append((lang, "\n".join(code)))
+            blocks.append((lang, code_of(body, lang)))
         elif HEADING.match(line):
             headings.append(len(HEADING.match(line).group(1)))
             tables.append(0)
@@ -148,6 +157,10 @@ def main():
     faults = []
     for english, japanese in PAIRS:
         check_pair(root, english, japanese, faults)
+    for english, japanese, lang in CODE_PAIRS:
+        texts = [open(os.path.join(root, p), encoding="utf-8").read().split("\n") for p in (english, japanese)]
+        if code_of(texts[0], lang) != code_of(texts[1], lang):
+            faults.append(f"{japanese}: its code is not {english}'s")
     pages = ["README.md", "README.ja.md"] + sorted(
         os.path.join("docs", n) for n in os.listdir(os.path.join(root, "docs")) if n.endswith(".md"))
     for page in pages:

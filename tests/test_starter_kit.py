@@ -147,6 +147,11 @@ class JwwNew(InFolder):
                 status, out = run(self.dir, "jww-new", "2tool", env=env)
                 self.assertEqual(status, 2, out)
                 self.assertIn(says, out)
+        # A Japanese author's project: the same code, its comments in Japanese.
+        status, out = run(self.dir, "jww-new", "jp_tool", env=japanese)
+        self.assertEqual(status, 0, out)
+        self.assertIn("jp_tool を作りました", out)
+        self.assertIn("// jp_tool: ホストの CAD プログラムの外部変形。", self.get("jp_tool/main.cpp").decode("utf-8"))
 
 
 def main():
