@@ -457,6 +457,8 @@ def main():
     parser.add_argument("--render", action="store_true")
     ARGS, rest = parser.parse_known_args()
     ARGS.exe = os.path.abspath(ARGS.exe)
+    # Its messages in English (natively the locale, under Wine the user's interface language).
+    os.environ.update({"M284_WINE_MESSAGES": "C"} if ARGS.runner else {"LC_ALL": "C.UTF-8"})
     if ARGS.runner:
         ARGS.runner = os.path.abspath(ARGS.runner)
     if ARGS.render and shutil.which("rsvg-convert") is None:

@@ -325,5 +325,18 @@ inline constexpr TJwwMessage kAnsiCannotWrite{
     "jww-ansi: {1} holds characters that code page 932 lacks, or {2} cannot be written", nullptr,
     "jww-ansi: {1} にコードページ 932 にない文字があるか、{2} を書けません"};
 
+// ---- jww-preview ----------------------------------------------------------------------------------
+
+inline constexpr TJwwMessage kPreviewUsage{"usage: jww-preview [--timings] [-o OUT.svg] [--after FILE2] [FILE]\n", nullptr,
+                                           "使い方: jww-preview [--timings] [-o 出力.svg] [--after ファイル2] [ファイル]\n"};
+inline constexpr TJwwMessage kPreviewCannotRead{"jww-preview: cannot read {1}: {2}", nullptr,
+                                                "jww-preview: {1} を読めません: {2}"};
+inline constexpr TJwwMessage kPreviewCannotCreate{"jww-preview: cannot write {1}: cannot be created", nullptr,
+                                                  "jww-preview: {1} を書けません: 作れません"};
+inline constexpr TJwwMessage kPreviewWriteFailed{"jww-preview: cannot write {1}: the write failed", nullptr,
+                                                 "jww-preview: {1} を書けません: 書き込みに失敗しました"};
+inline constexpr TJwwMessage kPreviewInput{"jww-preview: will not overwrite {1}: it is an input", nullptr,
+                                           "jww-preview: {1} は入力のファイルなので上書きしません"};
+
 } // namespace messages
 } // namespace kit
