@@ -35,10 +35,11 @@ TEXT_KEYS = {"ch", "cv", "cs", "cr", "co", "cp", "ct", "ck", "cz", "c2"}
 CIRCULAR = {"sc": "solidc", "se": "solide", "so": "solido", "sg": "solidg"}
 
 
-def run(folder, *args):
+def run(folder, *args, env=None):
     """Runs the preview in folder; (status, stderr)."""
     cmd = ([ARGS.runner] if ARGS.runner else []) + [ARGS.exe] + list(args)
-    p = subprocess.run(cmd, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    p = subprocess.run(cmd, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60,
+                       env=dict(os.environ, **(env or {})))
     return p.returncode, p.stderr.decode("utf-8", "replace")
 
 
@@ -339,6 +340,15 @@ class TestPicture(Folder):
                 rc, _ = run(self.dir, *args)
                 self.assertEqual(rc, 2)
         self.assertEqual(self.get("ok.txt"), b"0 0 1 1\r\n")
+
+    def test_it_speaks_the_users_language(self):
+        japanese = {"M284_WINE_MESSAGES": ""} if ARGS.runner else {"LC_ALL": "ja_JP.UTF-8"}
+        for env, says in [(None, "jww-preview: cannot read 無い.txt: the file or a folder on its path does not exist"),
+                          (japanese, "jww-preview: 無い.txt を読めません: ファイルまたはパスのフォルダーがありません")]:
+            with self.subTest(says=says):
+                rc, err = run(self.dir, "無い.txt", env=env)
+                self.assertEqual(rc, 1)
+                self.assertIn(says, err)
 
 
 def read_png(path):
