@@ -14,7 +14,7 @@ inline constexpr TJwwMessage kEmptyFile{
     "ファイルが空です（コマンドがないとき、ツールは {1} を書きます）"};
 inline constexpr TJwwMessage kQuitAlone{
     "{1} stands alone, as the whole file", nullptr,
-    "{1} はファイル全体としてそれだけで書きます"};
+    "{1} はほかの行と一緒には書かず、それだけでファイル全体とします"};
 inline constexpr TJwwMessage kUtf32{
     "UTF-32: a command file is code page 932, or UTF-8 with a byte-order mark", nullptr,
     "UTF-32 です。コマンドファイルはコードページ 932 か、バイト順マーク付きの UTF-8 で書きます"};
