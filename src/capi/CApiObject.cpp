@@ -447,6 +447,7 @@ int jww_get_text(const jww_data* d, int32_t field, size_t index, char* buf, size
             EntityText(g, field, index, text, code);
         } else if (const std::u16string* slot = TextSlot(const_cast<TJGdata&>(g), field, index, code)) {
             text = *slot;
+            code = JWW_OK;
         }
         if (code != JWW_OK) {
             CopyOut(d, {}, buf, size, needed);
