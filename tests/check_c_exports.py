@@ -4,10 +4,11 @@ jwwgaibu_c.h, and the .def file names exactly those too.
 
   check_c_exports.py HEADER DEF so LIBRARY            the shared library:
       its dynamic symbols and its soname (libjwwgaibu.so.MAJOR)
-  check_c_exports.py HEADER DEF dll DLL OBJDUMP LLVM_LIB LLVM_NM
+  check_c_exports.py HEADER DEF dll DLL OBJDUMP LLVM_DLLTOOL LLVM_NM
       the DLL: its export table, its imports (only DLLs Windows ships), and
-      the import library that Visual C++'s lib makes from the .def (made here
-      by llvm-lib), whose names must be the DLL's exports
+      an import library of the kind Visual C++'s lib /def makes from the .def
+      (made here by LLVM's dlltool, as the llvm-lib of Debian 12 has no /def),
+      whose names must be the DLL's exports
 """
 import os
 import re
@@ -57,7 +58,7 @@ def check_so(faults, library, want, major):
         faults.append(f'{library}: soname {soname.group(1) if soname else None}, expected libjwwgaibu.so.{major}')
 
 
-def check_dll(faults, dll, objdump, llvm_lib, llvm_nm, definition, want):
+def check_dll(faults, dll, objdump, dlltool, llvm_nm, definition, want):
     dump = run(objdump, '-p', dll)
     imports = {m.lower() for m in re.findall(r'DLL Name:\s*(\S+)', dump)}
     if not imports <= ALLOWED:
@@ -67,7 +68,7 @@ def check_dll(faults, dll, objdump, llvm_lib, llvm_nm, definition, want):
     compare(faults, f'{dll} exports', exports, want)
     with tempfile.TemporaryDirectory() as work:
         lib = os.path.join(work, 'jwwgaibu.lib')
-        run(llvm_lib, f'/def:{definition}', '/machine:x64', f'/out:{lib}')
+        run(dlltool, '-m', 'i386:x86-64', '-d', definition, '-l', lib)
         names = set()
         for line in run(llvm_nm, '--defined-only', lib).splitlines():
             parts = line.split()
