@@ -203,7 +203,10 @@ def text_arg(s: str) -> bytes:
     would end the text early, is refused."""
     if "\0" in s:
         raise ValueError("a text with a NUL character")
-    return s.encode("utf-8", "replace")
+    try:
+        return s.encode("utf-8")
+    except UnicodeEncodeError:
+        return s.encode("utf-16-le", "surrogatepass").decode("utf-16-le", "replace").encode("utf-8")
 
 
 def path_arg(p: PathArg) -> bytes:
