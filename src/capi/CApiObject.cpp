@@ -120,7 +120,8 @@ int CopyOut(const jww_data* d, std::string_view text, char* buf, size_t size, si
             buf[0] = '\0';
         return Fail(d, JWW_TOOSMALL);
     }
-    std::memcpy(buf, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(buf, text.data(), text.size());
     buf[text.size()] = '\0';
     return JWW_OK;
 }
