@@ -6,7 +6,7 @@ import pathlib
 import re
 import sys
 
-FLOORS = ["text", "platform", "exchange", "geometry", "host"]  # lowest first
+FLOORS = ["text", "platform", "exchange", "geometry", "host", "capi"]  # lowest first; capi the C interface
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

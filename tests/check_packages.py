@@ -52,7 +52,9 @@ LIBRARY_FILES = [
     'bin/jww-preview.exe',
     'bin/jww-reemit.exe',
     'bin/jww-run.exe',
+    'bin/jww-script-launcher.exe',
     'bin/jww-zip.exe',
+    'bin/jwwgaibu.dll',
     'cmake/mingw-w64-x86_64.cmake',
     'include/jwwgaibu/JwwCheck.h',
     'include/jwwgaibu/JwwCommandBuffer.h',
@@ -63,12 +65,17 @@ LIBRARY_FILES = [
     'include/jwwgaibu/JwwHostFile.h',
     'include/jwwgaibu/JwwTool.h',
     'include/jwwgaibu/MyFunc.h',
+    'include/jwwgaibu/jwwgaibu_c.h',
     'lib/cmake/jwwgaibu/jwwgaibuConfig.cmake',
     'lib/cmake/jwwgaibu/jwwgaibuConfigVersion.cmake',
     'lib/cmake/jwwgaibu/jwwgaibuTargets-release.cmake',
     'lib/cmake/jwwgaibu/jwwgaibuTargets.cmake',
+    'lib/jwwgaibu.def',
     'lib/libjwwgaibu.a',
+    'lib/libjwwgaibu.dll.a',
+    'lib/pkgconfig/jwwgaibu-c.pc',
     'lib/pkgconfig/jwwgaibu.pc',
+    'share/jwwgaibu/python/jwwgaibu-{version}-py3-none-any.whl',
 ]
 # The sections a reader of the guide looks for.
 GUIDE_SECTIONS = ['概要', '動作環境', 'インストール', '使い方', '設定ファイル m284.dat', '履歴', 'ライセンス']
@@ -285,7 +292,8 @@ def check_library(c, dist, build, version, work):
     if not c.expect(os.path.exists(path), f'{path} missing'):
         return
     tracked = shipped_sources()
-    want = sorted(LIBRARY_FILES + [n for n in tracked if n not in LIBRARY_FILES])
+    files = [n.format(version=version) for n in LIBRARY_FILES]
+    want = sorted(files + [n for n in tracked if n not in files])
     prefix = os.path.join(work, 'jwwgaibu')
     with zipfile.ZipFile(path) as z:
         names = sorted(z.namelist())
@@ -302,7 +310,7 @@ def check_library(c, dist, build, version, work):
     if os.path.exists(version_file):
         with open(version_file, encoding='utf-8') as f:
             c.expect(f'set(PACKAGE_VERSION "{version}")' in f.read(), f'CMake package not of version {version}')
-    for exe in (n for n in names if n.endswith('.exe')):
+    for exe in (n for n in names if n.endswith('.exe') or n.endswith('.dll')):
         check_imports(c, os.path.join(prefix, exe))
     check_recipes(c, prefix, work)
 
@@ -407,10 +415,62 @@ def check_deb(c, dist, version, work):
         c.expect(check.returncode == 0, f'{name}: jww-check: {check.stdout}{check.stderr}')
         with open(left[0], 'rb') as f, open(os.path.join(TOOL_DATA, expected), 'rb') as g:
             c.expect(f.read() == g.read(), f'{name}: the exchange file differs from {expected}')
+    check_deb_other_languages(c, usr, version, work)
     # The library's zip, unpacked by check_library, for the cross build.
     windows_prefix = os.path.join(work, 'jwwgaibu')
     if c.expect(os.path.isdir(windows_prefix), 'no unpacked library zip to cross-build the starter with'):
         check_starter(c, usr, windows_prefix, work)
+
+
+def run_kept(c, name, usr, tool, args, expected):
+    """Runs tool by the package's jww-run on the example file, checks what it
+    wrote with the package's jww-check and compares it with expected."""
+    keep = os.path.join(os.path.dirname(tool[-1]), 'run')
+    run = subprocess.run([os.path.join(usr, 'bin', 'jww-run'), '--file', os.path.join(TOOL_DATA, 'JWC_TEMP.TXT'),
+                          '--keep', keep, *tool, *args], capture_output=True, text=True, timeout=300)
+    if not c.expect(run.returncode == 0, f'{name}: jww-run ended with {run.returncode}:\n{run.stdout}{run.stderr}'):
+        return
+    written = os.path.join(keep, 'tool', 'JWC_TEMP.TXT')
+    check = subprocess.run([os.path.join(usr, 'bin', 'jww-check'), written], capture_output=True, text=True)
+    c.expect(check.returncode == 0, f'{name}: jww-check: {check.stdout}{check.stderr}')
+    with open(written, 'rb') as f, open(os.path.join(TOOL_DATA, expected), 'rb') as g:
+        c.expect(f.read() == g.read(), f'{name}: the exchange file differs from {expected}')
+
+
+def check_deb_other_languages(c, usr, version, work):
+    """The C example built against the package's shared library with
+    pkg-config, and the Python example over the module pip installs from the
+    package's wheel into a fresh environment: the C++ example's bytes."""
+    doc = os.path.join(usr, 'share', 'doc', 'jwwgaibu', 'examples')
+    lib = os.path.join(usr, 'lib')
+    folder = os.path.join(work, 'deb-c')
+    os.makedirs(folder)
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(lib, 'pkgconfig'))
+    script = f'cc -o circles {doc}/circles.c $(pkg-config --cflags --libs jwwgaibu-c) -Wl,-rpath,{lib}'
+    run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=folder, env=env, capture_output=True,
+                         text=True, timeout=300)
+    if c.expect(run.returncode == 0, f'deb-c: the build failed:\n{script}\n{run.stdout}{run.stderr}'):
+        run_kept(c, 'deb-c', usr, [os.path.join(folder, 'circles')], [], 'circles.txt')
+    python = '/usr/bin/python3'
+    if not os.path.exists(python):
+        return
+    folder = os.path.join(work, 'deb-python')
+    venv = os.path.join(folder, 'venv')
+    wheel = os.path.join(usr, 'share', 'jwwgaibu', 'python', f'jwwgaibu-{version}-py3-none-any.whl')
+    made = subprocess.run([python, '-m', 'venv', venv], capture_output=True, text=True)
+    if not c.expect(made.returncode == 0, f'deb-python: no virtual environment: {made.stderr}'):
+        return
+    pip = subprocess.run([os.path.join(venv, 'bin', 'python'), '-m', 'pip', 'install', '--quiet', '--no-index',
+                          '--no-build-isolation', wheel], capture_output=True, text=True)
+    if not c.expect(pip.returncode == 0, f'deb-python: pip install failed: {pip.stdout}{pip.stderr}'):
+        return
+    shutil.copy(os.path.join(doc, 'circles.py'), folder)
+    os.environ['JWWGAIBU_LIBRARY'] = os.path.join(lib, f'libjwwgaibu.so.{version.split(".")[0]}')
+    try:
+        run_kept(c, 'deb-python', usr, ['--interpreter', os.path.join(venv, 'bin', 'python'),
+                                        os.path.join(folder, 'circles.py')], ['25'], 'circles-radius.txt')
+    finally:
+        del os.environ['JWWGAIBU_LIBRARY']
 
 
 def check_same(c, dist, again, version):

@@ -2,10 +2,13 @@
 # given): the exchange file INPUT beside a copy of the tool in the folder
 # WORK, the tool started from another folder with ARGS. jww-run must name a
 # well-formed command file, and the file the tool left is compared byte for
-# byte with EXPECTED.
+# byte with EXPECTED. WITH names a file to copy beside the tool (a DLL it loads).
 file(REMOVE_RECURSE ${WORK})
 separate_arguments(args UNIX_COMMAND "${ARGS}")
-execute_process(COMMAND ${EMULATOR} ${JWW_RUN} --keep ${WORK} --file ${INPUT} ${TOOL} ${args}
+if(WITH)
+  set(with --with ${WITH})
+endif()
+execute_process(COMMAND ${EMULATOR} ${JWW_RUN} --keep ${WORK} --file ${INPUT} ${with} ${TOOL} ${args}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 get_filename_component(name ${TOOL} NAME)
 if(NOT rc EQUAL 0)

@@ -1,0 +1,21 @@
+# Runs capi_oracle (the C++ library) and test_capi (the C interface, through
+# EMULATOR when given) on the same fixtures, each into a folder of its own,
+# and compares the command files they wrote byte for byte.
+set(files commands.txt reemit.txt reemit-overrides.txt build.txt host.txt transform.txt)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/cpp ${WORK}/c)
+execute_process(COMMAND ${EMULATOR} ${ORACLE} ${DATA} ${WORK}/cpp RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "capi_oracle: exit status ${rc}")
+endif()
+execute_process(COMMAND ${EMULATOR} ${TEST} ${DATA} ${WORK}/c ${VERSION} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "test_capi: exit status ${rc}")
+endif()
+foreach(f ${files})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/cpp/${f} ${WORK}/c/${f} RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${f}: the C interface wrote other bytes than the C++ library (${WORK})")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
