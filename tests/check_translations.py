@@ -58,7 +58,7 @@ def code_of(lines, lang):
         if lang in HASH_COMMENT:
             b = strip_comment(b, "#")
         elif lang in SLASH_COMMENT:
-            b = strip_comment(b, "//")
+            b = re.sub(r"/\*.*?\*/", "", strip_comment(b, "//"))
         if b.strip():
             code.append(b.rstrip())
     return "\n".join(code)
