@@ -825,4 +825,14 @@ private:
     // Why the last load or save failed (LastFileError).
     TJwwFileError FileErr = TJwwFileError::None;
     int32_t Threads = 0;                   // SetThreadCount; 0 for the hardware's count
+    // Where a read or a re-emission goes onto threads and how it splits its
+    // work; the tests make them small (TJGdataTestPeer) so that a few lines
+    // make many chunks. The sizes are measured in docs/developing.md.
+    struct TWorkSplit {
+        int64_t readFromBytes = 4 << 20;  // files from this size are read on threads
+        int64_t pieceBytes = 256 << 10;   // bytes of each piece of such a read
+        int32_t reemitFrom = 50000;       // re-emissions from this many entities go on threads
+        int32_t reemitChunk = 4096;       // entities of each chunk of such a re-emission
+    };
+    TWorkSplit Split;
 };
