@@ -802,6 +802,14 @@ private:
     struct TReemitter;
     // Re-emits entry e of the order list by its kind; unknown codes write nothing.
     void S_EntKind(const TJwwEntNo& e, const TOverrides& o);
+    // S_EntAll's walk on threads: workers format the shapes' lines ahead,
+    // this thread writes the attribute lines in order and copies the
+    // shapes' lines after them. False when the Escape key stopped it.
+    bool S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads);
+    // While S_EntAllOnThreads runs: the lines formatted ahead for the entity
+    // being re-emitted, which its re-emitter copies in place of its shape.
+    struct TPreformed;
+    const TPreformed* Preformed = nullptr;
 
     // Per-kind re-emitters of a record (S_EntLineP: of line i of the list).
     void S_EntLine(const TJwwEntLine& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
@@ -831,8 +839,9 @@ private:
     struct TWorkSplit {
         int64_t readFromBytes = 4 << 20;  // files from this size are read on threads
         int64_t pieceBytes = 256 << 10;   // bytes of each piece of such a read
-        int32_t reemitFrom = 50000;       // re-emissions from this many entities go on threads
+        int32_t reemitFrom = 50000;       // re-emissions (and write-backs) from this many entities (commands) go on threads
         int32_t reemitChunk = 4096;       // entities of each chunk of such a re-emission
+        int32_t saveChunk = 8192;         // commands of each chunk a large write-back encodes
     };
     TWorkSplit Split;
 };

@@ -18,7 +18,7 @@
 #include "exchange/FormatRules.h"
 #include "exchange/ListGrowth.h"
 #include "exchange/LoadRollback.h"
-#include "exchange/OrderedPipeline.h"
+#include "platform/OrderedPipeline.h"
 #include "exchange/ReadDispatch.h"
 #include "exchange/RecordKeys.h"
 #include "MyFunc.h"

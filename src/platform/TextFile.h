@@ -108,8 +108,10 @@ struct PackedLines {
     size_t count;
 };
 // SaveTextLines of packed lines, encoded straight from their text: the
-// bytes SaveTextLines writes for their UTF-16 texts.
+// bytes SaveTextLines writes for their UTF-16 texts. With threads above 1
+// the lines are encoded in chunks of linesPerChunk on that many threads and
+// written in order: the same bytes.
 bool SaveTextLines(const std::u16string& path, const PackedLines& lines, TextEncoding enc,
-                   TJwwFileError* error = nullptr);
+                   TJwwFileError* error = nullptr, int32_t threads = 1, size_t linesPerChunk = 8192);
 
 } // namespace jwwgaibu

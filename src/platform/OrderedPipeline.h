@@ -8,9 +8,10 @@
 // has taken it yet: a pipeline whose workers could not start (or that was
 // given none) runs everything on the caller's thread, in the same order.
 //
-// An exception of Work, on any thread, reaches the caller when its chunk
-// would have been consumed, as it would have without threads; the workers
-// are stopped and joined before Run returns or throws.
+// A chunk whose Work threw is worked on again on the caller's thread when
+// its turn comes, so that a failure reaches the caller (an exception out of
+// Run) only where it would have without threads; Work must be repeatable.
+// The workers are stopped and joined before the pipeline is gone.
 #pragma once
 
 #include <condition_variable>
@@ -109,8 +110,12 @@ public:
                 }
                 finished_.wait(lock, [&s] { return s.done; });
             }
-            if (s.error)
-                std::rethrow_exception(s.error);
+            if (s.error) {
+                // A worker's failure (out of memory): the caller's thread
+                // does the chunk again, and fails where it would have.
+                s.error = nullptr;
+                work_(s.value);
+            }
             const bool go_on = consume(s.value);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
