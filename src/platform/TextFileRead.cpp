@@ -150,20 +150,22 @@ bool TextFilePieces::Start()
 
 int TextFilePieces::Next(std::string& piece)
 {
-    size_t want = pieceBytes_;
+    // Whole code units, so that a unit is never cut.
+    size_t want = std::max(pieceBytes_ - pieceBytes_ % unit_, unit_);
     for (;;) {
         if (!Fill(want))
             return -1;
         if (buf_.empty())
             return 0;
-        const size_t cut = atEnd_ ? buf_.size() : LastLineEnd(buf_, unit_, bigEndian_);
+        const bool last = atEnd_ && buf_.size() <= want;
+        const size_t cut = last ? buf_.size() : LastLineEnd(std::string_view(buf_).substr(0, want), unit_, bigEndian_);
         if (cut > 0) {
             piece.assign(buf_, 0, cut);
             buf_.erase(0, cut);
             return 1;
         }
-        // One line longer than a piece: read on until it ends.
-        want = buf_.size() * 2;
+        // No line end in the first want bytes: a longer piece.
+        want *= 2;
     }
 }
 
