@@ -211,20 +211,23 @@ protected:
     void TearDown() override { SetEscKeySource(nullptr); }
 
     // The lines of S_EntAll over the file with the overrides o, with the
-    // setting of threads (chunks of one entity when above 1), and the
-    // Escape key's polls it made.
+    // setting of threads (in chunks of chunk entities when above 1), and
+    // the Escape key's polls it made.
     struct TRun {
         std::vector<std::string> lines;
         int polls;
     };
-    static TRun Run(const fs::path& path, int32_t threads, const std::array<int32_t, 8>& o, int downFrom = 0)
+    static TRun Run(const fs::path& path, int32_t threads, const std::array<int32_t, 8>& o, int downFrom = 0,
+                    int32_t chunk = 1)
     {
         TJGdata d;
         d.SetThreadCount(1);
         EXPECT_TRUE(d.OpenTempFile(path));
         d.SetThreadCount(threads);
-        if (threads > 1)
+        if (threads > 1) {
             Peer::SplitSmall(d);
+            Peer::Split(d).reemitChunk = chunk;
+        }
         d.S_Init();
         escPolls = 0;
         escDownFrom = downFrom;
@@ -251,9 +254,11 @@ TEST_F(threads_reemit, s_entall_on_threads_writes_the_lines_of_one_thread)
             const TRun want = Run(dir.Exchange(), 1, o);
             ASSERT_GT(want.lines.size(), 2u);
             for (const int32_t threads : {2, 7}) {
-                const TRun got = Run(dir.Exchange(), threads, o);
-                EXPECT_EQ(got.lines, want.lines);
-                EXPECT_EQ(got.polls, want.polls);
+                for (const int32_t chunk : {1, 3, 100}) {
+                    const TRun got = Run(dir.Exchange(), threads, o, 0, chunk);
+                    EXPECT_EQ(got.lines, want.lines) << threads << " threads, chunks of " << chunk;
+                    EXPECT_EQ(got.polls, want.polls);
+                }
             }
         }
     }
@@ -270,9 +275,11 @@ TEST_F(threads_reemit, the_escape_key_stops_the_walk_on_threads_where_it_stops_o
     for (const int downFrom : {1, 2, 4, 5}) {
         SCOPED_TRACE(downFrom);
         const TRun want = Run(dir.Exchange(), 1, keep, downFrom);
-        const TRun got = Run(dir.Exchange(), 6, keep, downFrom);
-        EXPECT_EQ(got.lines, want.lines);
-        EXPECT_EQ(got.polls, want.polls);
+        for (const int32_t chunk : {1, 64}) {
+            const TRun got = Run(dir.Exchange(), 6, keep, downFrom, chunk);
+            EXPECT_EQ(got.lines, want.lines);
+            EXPECT_EQ(got.polls, want.polls);
+        }
     }
 }
 
