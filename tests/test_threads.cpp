@@ -342,8 +342,9 @@ TEST(threads, the_pipeline_takes_every_result_in_order_and_redoes_a_failed_chunk
         ASSERT_EQ(taken.size(), 200u);
         for (int k = 0; k < 200; ++k)
             EXPECT_EQ(taken[static_cast<size_t>(k)], k);
-        if (threads == 1)
+        if (threads == 1) {
             EXPECT_EQ(workerFailures.load(), 0);
+        }
     }
 }
 

@@ -288,9 +288,11 @@ public:
     // (S_EntAll and the other re-emitters) may use: 0, the default, for the
     // hardware's count, at most kJwwMaxThreads; 1 for the caller's thread
     // alone; more than kJwwMaxThreads counts as kJwwMaxThreads, less than 0
-    // as 0. Small files stay on the caller's thread whatever the setting.
-    // Every result is the same to the byte for every count; DataInit keeps
-    // the setting.
+    // as 0. Small files stay on the caller's thread whatever the setting:
+    // a read goes on threads from a file of 4 MiB, S_EntAll and SaveTempFile
+    // from 50 000 entities or commands (S_EntAllp stays on one thread).
+    // Every result is the same to the byte for every count, failures
+    // included; DataInit keeps the setting.
     void SetThreadCount(int32_t n);
     // The setting as SetThreadCount stored it (0 .. kJwwMaxThreads).
     int32_t ThreadCount() const;

@@ -228,13 +228,14 @@ struct TJGdata::TReemitter {
         const std::span<const uint32_t> ends = pre.lines->Ends();
         const size_t from = (*pre.first)[pre.entity];
         const size_t to = (*pre.first)[pre.entity + 1];
-        for (size_t i = from; i < to; ++i) {
-            const size_t start = i == 0 ? 0 : ends[i - 1];
-            const size_t size = ends[i] - start;
-            jwwgaibu::TJwwLineWriter w(d, size);
-            std::memcpy(w.Begin(), text.data() + start, size);
-            w.End(w.Begin() + size);
-        }
+        if (from == to)
+            return;
+        // The entity's lines at once, as one line writer after another
+        // would write them.
+        const uint32_t start = from == 0 ? 0 : ends[from - 1];
+        const size_t slot = jwwgaibu::ValidCount(d.t_Mem, d.t_MemN);
+        d.t_Mem.AppendLines(slot, text.substr(start, ends[to - 1] - start), ends.subspan(from, to - from), start);
+        d.t_MemN = static_cast<int32_t>(slot + (to - from));
     }
 
     void operator()(TJwwKindTag<kJwwLine>, const TJwwEntLine& r) { d.S_EntLine(r, o.a1, o.a2, o.a3, o.a4, o.a5); }
