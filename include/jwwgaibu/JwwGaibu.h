@@ -840,10 +840,10 @@ private:
     // make many chunks. The sizes are measured in docs/developing.md.
     struct TWorkSplit {
         int64_t readFromBytes = 4 << 20;  // files from this size are read on threads
-        int64_t pieceBytes = 256 << 10;   // bytes of each piece of such a read
+        int64_t pieceBytes = 128 << 10;   // bytes of each piece of such a read
         int32_t reemitFrom = 50000;       // re-emissions (and write-backs) from this many entities (commands) go on threads
-        int32_t reemitChunk = 4096;       // entities of each chunk of such a re-emission
-        int32_t saveChunk = 8192;         // commands of each chunk a large write-back encodes
+        int32_t reemitChunk = 2048;       // entities of each chunk of such a re-emission
+        int32_t saveChunk = 4096;         // commands of each chunk a large write-back encodes
     };
     TWorkSplit Split;
 };

@@ -499,7 +499,7 @@ bool TJwwReader::ReadOnThreads(jwwgaibu::TextFilePieces& pieces, int32_t threads
         TParsedPiece parsed;
     };
     const jwwgaibu::TextEncoding enc = pieces.Encoding();
-    const auto window = static_cast<size_t>(threads) + static_cast<size_t>(threads) / 2;
+    const auto window = static_cast<size_t>(threads) + 2;
     jwwgaibu::TOrderedPipeline<TSlot> pipeline(threads, window,
                                                [enc](TSlot& s) { ParsePiece(s.bytes, enc, s.parsed); });
     bool failed = false;

@@ -277,10 +277,12 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
         int32_t from = 0, to = 0;
         TJGdata scratch;
         std::vector<uint32_t> first;
+        TPreformed pre;
     };
     const TJGdata& source = *this;
     const int32_t chunk = std::max(Split.reemitChunk, 1);
-    const auto window = static_cast<size_t>(threads) * 2;
+    // Room for every thread's chunk and one more being taken.
+    const auto window = static_cast<size_t>(threads) + 2;
     // The workers only read the entity lists, which this thread leaves
     // alone while they run; each writes into its slot's scratch object.
     jwwgaibu::TOrderedPipeline<TSlot> pipeline(threads, window, [&source](TSlot& s) {
@@ -310,7 +312,8 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
             return true;
         },
         [&](TSlot& s) {
-            TPreformed pre{&s.scratch.t_Mem, &s.first, 0};
+            TPreformed& pre = s.pre;
+            pre = {&s.scratch.t_Mem, &s.first, 0};
             Preformed = &pre;
             for (int32_t p = s.from; p < s.to; ++p) {
                 if (EscPoll(p)) {

@@ -60,7 +60,7 @@ bool SaveLinesOnThreads(const std::u16string& path, size_t count, PutLine put, T
         LineEncoder(enc).Begin(head);
         if (!file.Write(head))
             return false;
-        TOrderedPipeline<TSlot> pipeline(threads, static_cast<size_t>(threads) * 2, [&](TSlot& s) {
+        TOrderedPipeline<TSlot> pipeline(threads, static_cast<size_t>(threads) + 2, [&](TSlot& s) {
             LineEncoder encoder(enc);
             s.bytes.clear();
             for (size_t i = s.from; i < s.to; ++i)
