@@ -286,7 +286,7 @@ public:
 
     // How many threads a large read (OpenTempFile) and a large re-emission
     // (S_EntAll and the other re-emitters) may use: 0, the default, for the
-    // hardware's count, at most kJwwMaxThreads; 1 for the caller's thread
+    // processors the process may run on, at most kJwwMaxThreads; 1 for the caller's thread
     // alone; more than kJwwMaxThreads counts as kJwwMaxThreads, less than 0
     // as 0. Small files stay on the caller's thread whatever the setting:
     // a read goes on threads from a file of 4 MiB, S_EntAll and SaveTempFile

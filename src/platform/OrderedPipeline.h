@@ -4,9 +4,10 @@
 // caller's own thread run Work on the chunks in the order they were made, and
 // the caller's thread takes each result in that order (Consume). At most
 // `window` chunks are in flight, so memory stays bounded however long the
-// run. The caller's thread works on the oldest chunk itself when no worker
-// has taken it yet: a pipeline whose workers could not start (or that was
-// given none) runs everything on the caller's thread, in the same order.
+// run. While it waits for the oldest result, the caller's thread works on
+// the next chunk no worker has taken yet: a pipeline whose workers could not
+// start (or that was given none) runs everything on the caller's thread, in
+// the same order.
 //
 // A chunk whose Work threw is worked on again on the caller's thread when
 // its turn comes, so that a failure reaches the caller (an exception out of
@@ -23,16 +24,19 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace jwwgaibu {
 
 // The threads a run may use for a setting of TJGdata::SetThreadCount: 0 the
-// hardware's count, at most most; at least 1 (the caller's thread).
+// processors the process may use, at most most; at least 1 (the caller's
+// thread).
 inline int32_t ResolveThreadCount(int32_t setting, int32_t most)
 {
     int32_t n = setting;
     if (n <= 0) {
-        const unsigned hw = std::thread::hardware_concurrency();
-        n = hw == 0 ? 1 : static_cast<int32_t>(hw < static_cast<unsigned>(most) ? hw : static_cast<unsigned>(most));
+        const unsigned usable = platform::UsableProcessors();
+        n = static_cast<int32_t>(usable < static_cast<unsigned>(most) ? usable : static_cast<unsigned>(most));
     }
     return n < 1 ? 1 : (n > most ? most : n);
 }
@@ -100,13 +104,16 @@ public:
             TSlot& s = slots_[taken_ % slots_.size()];
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                if (claimed_ == taken_) {
-                    // No worker has it: the caller's thread works on it.
+                // While the oldest chunk is not done, the caller's thread
+                // works on the next chunk no worker has taken: with few
+                // threads it shares the work instead of waiting.
+                while (!s.done && claimed_ < made_) {
+                    TSlot& next = slots_[claimed_ % slots_.size()];
                     ++claimed_;
                     lock.unlock();
-                    RunWork(s);
+                    RunWork(next);
                     lock.lock();
-                    s.done = true;
+                    next.done = true;
                 }
                 finished_.wait(lock, [&s] { return s.done; });
             }
