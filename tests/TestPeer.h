@@ -39,6 +39,16 @@ public:
     static int32_t& PtCol(TJGdata& d) { return d.w_PtCol; }
     static int32_t& SlCol(TJGdata& d) { return d.w_SlCol; }
 
+    // Where a read, a re-emission and a write-back go onto threads, and
+    // their chunks' sizes.
+    static TJGdata::TWorkSplit& Split(TJGdata& d) { return d.Split; }
+    // Every chunk of one entry, line or piece of a few bytes, and threads
+    // from the first byte on: a few lines make many chunks.
+    static void SplitSmall(TJGdata& d, int32_t pieceBytes = 16)
+    {
+        d.Split = {0, pieceBytes, 0, 1, 1};
+    }
+
     // Private routines.
     static void ParseTempFile(TJGdata& d, const std::u16string& s) { d.ParseTempFile(s); }
     static void AddEntNo(TJGdata& d, int32_t yn, int32_t no) { d.AddEntNo(yn, no); }

@@ -106,6 +106,9 @@ private:
     char* Open(size_t slot, size_t bytes);
     // Ends the line opened last at end.
     void Close(const char* end);
+    // Opens and closes lines slot, slot + 1 ... at once, as many as ends
+    // holds: their bytes are text, line k ending at ends[k] - base in it.
+    void AppendLines(size_t slot, std::string_view text, std::span<const uint32_t> ends, uint32_t base);
     // Replaces line i by s, as t_Mem[i] = s does.
     void Assign(size_t i, std::u16string_view s);
     // Replaces line i by the stored form bytes.

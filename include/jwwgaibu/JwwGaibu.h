@@ -286,11 +286,13 @@ public:
 
     // How many threads a large read (OpenTempFile) and a large re-emission
     // (S_EntAll and the other re-emitters) may use: 0, the default, for the
-    // hardware's count, at most kJwwMaxThreads; 1 for the caller's thread
+    // processors the process may run on, at most kJwwMaxThreads; 1 for the caller's thread
     // alone; more than kJwwMaxThreads counts as kJwwMaxThreads, less than 0
-    // as 0. Small files stay on the caller's thread whatever the setting.
-    // Every result is the same to the byte for every count; DataInit keeps
-    // the setting.
+    // as 0. Small files stay on the caller's thread whatever the setting:
+    // a read goes on threads from a file of 4 MiB, S_EntAll and SaveTempFile
+    // from 50 000 entities or commands (S_EntAllp stays on one thread).
+    // Every result is the same to the byte for every count, failures
+    // included; DataInit keeps the setting.
     void SetThreadCount(int32_t n);
     // The setting as SetThreadCount stored it (0 .. kJwwMaxThreads).
     int32_t ThreadCount() const;
@@ -802,6 +804,14 @@ private:
     struct TReemitter;
     // Re-emits entry e of the order list by its kind; unknown codes write nothing.
     void S_EntKind(const TJwwEntNo& e, const TOverrides& o);
+    // S_EntAll's walk on threads: workers format the shapes' lines ahead,
+    // this thread writes the attribute lines in order and copies the
+    // shapes' lines after them. False when the Escape key stopped it.
+    bool S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads);
+    // While S_EntAllOnThreads runs: the lines formatted ahead for the entity
+    // being re-emitted, which its re-emitter copies in place of its shape.
+    struct TPreformed;
+    const TPreformed* Preformed = nullptr;
 
     // Per-kind re-emitters of a record (S_EntLineP: of line i of the list).
     void S_EntLine(const TJwwEntLine& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
@@ -825,4 +835,15 @@ private:
     // Why the last load or save failed (LastFileError).
     TJwwFileError FileErr = TJwwFileError::None;
     int32_t Threads = 0;                   // SetThreadCount; 0 for the hardware's count
+    // Where a read or a re-emission goes onto threads and how it splits its
+    // work; the tests make them small (TJGdataTestPeer) so that a few lines
+    // make many chunks. The sizes are measured in docs/developing.md.
+    struct TWorkSplit {
+        int64_t readFromBytes = 4 << 20;  // files from this size are read on threads
+        int64_t pieceBytes = 128 << 10;   // bytes of each piece of such a read
+        int32_t reemitFrom = 50000;       // re-emissions (and write-backs) from this many entities (commands) go on threads
+        int32_t reemitChunk = 2048;       // entities of each chunk of such a re-emission
+        int32_t saveChunk = 4096;         // commands of each chunk a large write-back encodes
+    };
+    TWorkSplit Split;
 };

@@ -117,6 +117,32 @@ void TJwwCommandBuffer::Close(const char* end)
     ends_.push_back(static_cast<uint32_t>(used_));
 }
 
+void TJwwCommandBuffer::AppendLines(size_t slot, std::string_view text, std::span<const uint32_t> lineEnds,
+                                    uint32_t base)
+{
+    const size_t n = lineEnds.size();
+    if (n == 0)
+        return;
+    const size_t kept = std::min(slot, ends_.size());
+    const size_t start = kept == 0 ? 0 : ends_[kept - 1];
+    // As Open would fail for the last of them, before anything changes.
+    if (slot + n > kMaxLines || text.size() > kMaxBytes - start)
+        throw std::bad_alloc();
+    ReserveEnds(slot + n);
+    if (capacity_ - start < text.size())
+        Grow(start + text.size(), start);
+    ends_.resize(kept);
+    ends_.resize(slot, static_cast<uint32_t>(start));
+    if (!text.empty())
+        std::memcpy(text_.get() + start, text.data(), text.size());
+    for (size_t k = 0; k < n; ++k) {
+        ends_.push_back(static_cast<uint32_t>(start + lineEnds[k] - base));
+        // The length grows line by line, as one Open after another grows it.
+        length_ = jwwgaibu::GrownLength(slot + k + 1, length_);
+    }
+    used_ = start + text.size();
+}
+
 void TJwwCommandBuffer::Assign(size_t i, std::u16string_view s)
 {
     if (i < length_)

@@ -18,6 +18,7 @@
 #include "exchange/FormatRules.h"
 #include "exchange/ListGrowth.h"
 #include "exchange/LoadRollback.h"
+#include "platform/OrderedPipeline.h"
 #include "exchange/ReadDispatch.h"
 #include "exchange/RecordKeys.h"
 #include "MyFunc.h"
@@ -45,6 +46,44 @@ bool Same(TPoint a, TPoint b)
 template <const auto& K>
 using RecordOf = typename std::remove_cvref_t<decltype(K)>::Record;
 
+// The records of one piece of a file as a worker thread made them ready:
+// each line's row found, and the fields of an entity record turned into
+// numbers and texts, so that applying them in order is all that is left.
+struct TParsedPiece {
+    enum class TWhat : uint8_t {
+        Nothing, // no row takes the line
+        Fields,  // an entity row: its fields are in numbers and texts
+        Line,    // any other row: the line, in texts, is read again in order
+    };
+    struct TItem {
+        size_t units; // code units of the line
+        int16_t row;
+        int16_t alt;
+        TWhat what;
+    };
+    std::vector<TItem> items;
+    // The fields of the Fields items in order, codes as numbers (every
+    // int32_t is exact as a double).
+    std::vector<double> numbers;
+    // The text fields and the lines of the Line items in order, each as
+    // long as textSizes says.
+    std::u16string texts;
+    std::vector<size_t> textSizes;
+
+    void Clear()
+    {
+        items.clear();
+        numbers.clear();
+        texts.clear();
+        textSizes.clear();
+    }
+    void AddText(std::u16string_view t)
+    {
+        texts += t;
+        textSizes.push_back(t.size());
+    }
+};
+
 } // namespace
 
 // Interprets the records of one exchange file, one at a time, for the object
@@ -66,6 +105,18 @@ public:
     // Splits line into tokens and applies the first row of the matching
     // order that takes it; a record no row takes changes nothing.
     void Record(std::u16string_view line);
+
+    // How d splits a read on threads.
+    static const auto& SplitOf(const TJGdata& d) { return d.Split; }
+
+    // Reads the rest of the file through pieces on up to threads threads,
+    // the records applied in order on this one; as ForEachFileLine, false
+    // when a read fails.
+    bool ReadOnThreads(jwwgaibu::TextFilePieces& pieces, int32_t threads);
+    // Turns the bytes of a piece into its records (any thread).
+    static void ParsePiece(std::string_view bytes, jwwgaibu::TextEncoding enc, TParsedPiece& out);
+    // Applies the records of a piece, as Record applies each of its lines.
+    void Apply(const TParsedPiece& piece);
 
     // The handlers of the rows. alt is the index of the key alternative that
     // matched (the text kind of a text record, the bit of a mark).
@@ -120,16 +171,19 @@ private:
 
     // The fields of kind K's record from the tokens, in its row's order.
     template <const auto& K>
-    RecordOf<K> FieldsOf() const;
-    void Take(int32_t i, double& v) const { v = Float(i); }
-    void Take(int32_t i, int32_t& v) const { v = Int(i); }
-    void Take(int32_t i, std::u16string& v) const { v = std::u16string(t_.View(i)); }
+    RecordOf<K> FieldsOf();
+    // From the tokens, or from the piece being applied.
+    void Take(int32_t i, double& v);
+    void Take(int32_t i, int32_t& v);
+    void Take(int32_t i, std::u16string& v);
+    // The row's handler for a line split into t_.
+    void Dispatch();
 
     // One more entity of kind K: rec, stamped with the working attributes.
     template <const auto& K>
     RecordOf<K>& Add(RecordOf<K> rec);
     // A text record of kind no from the tokens and the working font.
-    TJwwEntText TextRecord(int32_t no) const;
+    TJwwEntText TextRecord(int32_t no);
     // Stamps a stored text with the working attributes and text style.
     void StampText(TJwwEntText& t);
     void AddSolid2(TPoint p1, TPoint p2);
@@ -149,6 +203,11 @@ private:
     TTokenizer t_;
     uint64_t expected_ = 0; // bytes of the whole file, 0 unknown
     uint64_t seen_ = 0;     // code units and line ends read so far
+    // The piece whose fields Take reads, and where it stands in them.
+    const TParsedPiece* piece_ = nullptr;
+    size_t nextNumber_ = 0;
+    size_t nextText_ = 0;
+    size_t textAt_ = 0;
 };
 
 namespace {
@@ -284,6 +343,11 @@ void TJwwReader::Record(std::u16string_view line)
 {
     seen_ += line.size() + 1;
     t_.Split(line);
+    Dispatch();
+}
+
+void TJwwReader::Dispatch()
+{
     const int32_t n = t_.Count();
     if (n == 0)
         return;
@@ -291,6 +355,165 @@ void TJwwReader::Record(std::u16string_view line)
     const int i = jwwgaibu::FindRow(kRows, kIndex, t_.View(0), n, alt);
     if (i >= 0 && (entities_ || (kEntityOnlyRows >> i & 1) == 0))
         (this->*kRows[i].handler)(alt);
+}
+
+void TJwwReader::Take(int32_t i, double& v)
+{
+    v = piece_ ? piece_->numbers[nextNumber_++] : Float(i);
+}
+
+void TJwwReader::Take(int32_t i, int32_t& v)
+{
+    v = piece_ ? static_cast<int32_t>(piece_->numbers[nextNumber_++]) : Int(i);
+}
+
+void TJwwReader::Take(int32_t i, std::u16string& v)
+{
+    if (!piece_) {
+        v = std::u16string(t_.View(i));
+        return;
+    }
+    const size_t n = piece_->textSizes[nextText_++];
+    v.assign(piece_->texts, textAt_, n);
+    textAt_ += n;
+}
+
+namespace {
+
+// Parses the fields of a record of kind K from tokens into out, in the order
+// FieldsOf takes them, each as Take would turn its token.
+template <const auto& K>
+void ParseFields(const TTokenizer& t, TParsedPiece& out)
+{
+    RecordOf<K> rec{};
+    int32_t i = K.FirstField();
+    jwwgaibu::ForEachField<K>(rec, [&](const auto&, auto& v) {
+        using V = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, double>)
+            out.numbers.push_back(jwwgaibu::ParseFloat(t.View(i)));
+        else if constexpr (std::is_same_v<V, int32_t>)
+            out.numbers.push_back(ToInt(t[i]));
+        else
+            out.AddText(t.View(i));
+        ++i;
+    });
+}
+
+using TParser = void (*)(const TTokenizer&, TParsedPiece&);
+struct TParsedRow {
+    THandler handler;
+    TParser parser;
+};
+
+// The rows whose handlers read their record's tokens only through FieldsOf,
+// once: their fields can be parsed ahead on any thread.
+constexpr TParsedRow kParsedRows[] = {
+    {&R::Entity<kCircle>, &ParseFields<kCircle>}, {&R::Entity<kArc>, &ParseFields<kArc>},
+    {&R::Text, &ParseFields<kText>},              {&R::Entity<kPoint>, &ParseFields<kPoint>},
+    {&R::Entity<kMark>, &ParseFields<kMark>},     {&R::Entity<kBlock>, &ParseFields<kBlock>},
+    {&R::Entity<kSolid2>, &ParseFields<kSolid2>}, {&R::Solid3, &ParseFields<kSolid3>},
+    {&R::Solid4, &ParseFields<kSolid4>},          {&R::Entity<kSolidC>, &ParseFields<kSolidC>},
+    {&R::Entity<kSolidE>, &ParseFields<kSolidE>}, {&R::Entity<kSolidO>, &ParseFields<kSolidO>},
+    {&R::Entity<kSolidG>, &ParseFields<kSolidG>}, {&R::Line, &ParseFields<kLine>},
+};
+
+// The parser of each row, nullptr for the rows read again in order.
+constexpr std::array<TParser, std::size(kRows)> kParsers = [] {
+    std::array<TParser, std::size(kRows)> parsers{};
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        for (const TParsedRow& p : kParsedRows) {
+            if (kRows[i].handler == p.handler)
+                parsers[i] = p.parser;
+        }
+    }
+    return parsers;
+}();
+// Rows 29 to 42.
+static_assert([] {
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        if ((kParsers[i] != nullptr) != (i >= 28))
+            return false;
+    }
+    return true;
+}());
+
+} // namespace
+
+void TJwwReader::ParsePiece(std::string_view bytes, jwwgaibu::TextEncoding enc, TParsedPiece& out)
+{
+    out.Clear();
+    jwwgaibu::TextDecoder decoder(enc);
+    TTokenizer t;
+    std::u16string text;
+    jwwgaibu::ForEachPieceLine(decoder, bytes, text, [&](std::u16string_view line) {
+        TParsedPiece::TItem item{line.size(), -1, -1, TParsedPiece::TWhat::Nothing};
+        t.Split(line);
+        const int32_t n = t.Count();
+        int32_t alt = -1;
+        const int i = n == 0 ? -1 : jwwgaibu::FindRow(kRows, kIndex, t.View(0), n, alt);
+        if (i >= 0) {
+            item.row = static_cast<int16_t>(i);
+            item.alt = static_cast<int16_t>(alt);
+            if (kParsers[static_cast<size_t>(i)] != nullptr) {
+                item.what = TParsedPiece::TWhat::Fields;
+                kParsers[static_cast<size_t>(i)](t, out);
+            } else {
+                item.what = TParsedPiece::TWhat::Line;
+                out.AddText(line);
+            }
+        }
+        out.items.push_back(item);
+    });
+}
+
+void TJwwReader::Apply(const TParsedPiece& piece)
+{
+    // The rows read again in order (rows 1 to 28) take no fields through
+    // Take, so the piece stays in place for the whole of it; cleared however
+    // it ends, so that Take never reads a piece that is gone.
+    struct TDone {
+        const TParsedPiece*& p;
+        ~TDone() { p = nullptr; }
+    } done{piece_};
+    piece_ = &piece;
+    nextNumber_ = 0;
+    nextText_ = 0;
+    textAt_ = 0;
+    for (const TParsedPiece::TItem& item : piece.items) {
+        seen_ += item.units + 1;
+        if (item.what == TParsedPiece::TWhat::Fields) {
+            (this->*kRows[static_cast<size_t>(item.row)].handler)(item.alt);
+        } else if (item.what == TParsedPiece::TWhat::Line) {
+            const size_t n = piece.textSizes[nextText_++];
+            t_.Split(std::u16string_view(piece.texts).substr(textAt_, n));
+            textAt_ += n;
+            Dispatch();
+        }
+    }
+}
+
+bool TJwwReader::ReadOnThreads(jwwgaibu::TextFilePieces& pieces, int32_t threads)
+{
+    struct TSlot {
+        std::string bytes;
+        TParsedPiece parsed;
+    };
+    const jwwgaibu::TextEncoding enc = pieces.Encoding();
+    const auto window = static_cast<size_t>(threads) + 2;
+    jwwgaibu::TOrderedPipeline<TSlot> pipeline(threads, window,
+                                               [enc](TSlot& s) { ParsePiece(s.bytes, enc, s.parsed); });
+    bool failed = false;
+    pipeline.Run(
+        [&](TSlot& s) {
+            const int got = pieces.Next(s.bytes);
+            failed = got < 0;
+            return got > 0;
+        },
+        [this](TSlot& s) {
+            Apply(s.parsed);
+            return true;
+        });
+    return !failed;
 }
 
 int32_t TJwwReader::KeyDigit(size_t n) const
@@ -324,7 +547,7 @@ void TJwwReader::MakeRoomAhead(std::vector<T>& list, int32_t count) const
 }
 
 template <const auto& K>
-RecordOf<K> TJwwReader::FieldsOf() const
+RecordOf<K> TJwwReader::FieldsOf()
 {
     RecordOf<K> rec{};
     int32_t i = K.FirstField();
@@ -614,7 +837,7 @@ void TJwwReader::Entity(int32_t)
     EndEntity();
 }
 
-TJwwEntText TJwwReader::TextRecord(int32_t no) const
+TJwwEntText TJwwReader::TextRecord(int32_t no)
 {
     // Code, kind, sizes and colour come from StyleText, once stored.
     TJwwEntText t = FieldsOf<kText>();
@@ -722,7 +945,14 @@ bool ReadTempFile(TJGdata& d, platform::FileReader& file, TJwwReadParts parts)
         TJwwReader reader(d, parts);
         reader.ExpectBytes(file.SizeHint());
         auto record = [&reader](std::u16string_view line) { reader.Record(line); };
-        if (parts == TJwwReadParts::All) {
+        const auto& split = TJwwReader::SplitOf(d);
+        const int32_t threads = ResolveThreadCount(d.ThreadCount(), kJwwMaxThreads);
+        if (parts == TJwwReadParts::All && threads > 1 && file.SizeHint() >= split.readFromBytes) {
+            TextFilePieces pieces(file, static_cast<size_t>(std::max<int64_t>(split.pieceBytes, 1)));
+            loaded = pieces.Start();
+            enc = pieces.Encoding();
+            loaded = loaded && reader.ReadOnThreads(pieces, threads);
+        } else if (parts == TJwwReadParts::All) {
             loaded = ForEachFileLine(file, enc, record);
         } else if (parts == TJwwReadParts::Commands) {
             // A text command and its text, two lines, are read as the one

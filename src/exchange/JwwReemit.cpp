@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "JwwEntities.h"
 #include "exchange/FormatRules.h"
 #include "exchange/ListGrowth.h"
+#include "platform/OrderedPipeline.h"
 #include "exchange/RecordKeys.h"
 #include "MyFunc.h"
 
@@ -157,6 +159,53 @@ bool EscPoll(int32_t p)
 
 } // namespace
 
+namespace {
+
+// The shape part of each kind's re-emitter, into d: the lines that depend
+// on nothing but the record.
+struct TShapeSender {
+    TJGdata& d;
+
+    void operator()(TJwwKindTag<kJwwLine>, const TJwwEntLine& r) { SendShape<kLine>(d, r); }
+    void operator()(TJwwKindTag<kJwwCircle>, const TJwwEntCircle& r) { SendShape<kCircle>(d, r); }
+    void operator()(TJwwKindTag<kJwwArc>, const TJwwEntArc& r) { SendShape<kArc>(d, r); }
+    void operator()(TJwwKindTag<kJwwText>, const TJwwEntText& r) { d.S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st); }
+    void operator()(TJwwKindTag<kJwwPoint>, const TJwwEntPnt& r) { SendShape<kPoint>(d, r); }
+    void operator()(TJwwKindTag<kJwwMark>, const TJwwEntMark& r) { SendShape<kMark>(d, r); }
+    void operator()(TJwwKindTag<kJwwDim>, const TJwwEntDim& r)
+    {
+        d.S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2, r.txt.st);
+    }
+    template <TJwwKind K, typename Rec>
+        requires(jwwgaibu::kKind<K>.writeBack == jwwgaibu::TWriteBack::HostOnly)
+    void operator()(TJwwKindTag<K>, const Rec&)
+    {
+    }
+    void operator()(TJwwKindTag<kJwwSolid2>, const TJwwEntSld2& r) { SendShape<kSolid2>(d, r); }
+    void operator()(TJwwKindTag<kJwwSolid3>, const TJwwEntSld3& r) { SendShape<kSolid3>(d, r); }
+    void operator()(TJwwKindTag<kJwwSolid4>, const TJwwEntSld4& r)
+    {
+        d.S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
+    }
+    void operator()(TJwwKindTag<kJwwSolidC>, const TJwwEntSldC& r) { SendShape<kSolidC>(d, r); }
+    void operator()(TJwwKindTag<kJwwSolidE>, const TJwwEntSldC& r) { SendShape<jwwgaibu::kSolidE>(d, r); }
+    void operator()(TJwwKindTag<kJwwSolidO>, const TJwwEntSldD& r) { SendShape<kSolidO>(d, r); }
+    void operator()(TJwwKindTag<kJwwSolidG>, const TJwwEntSldD& r) { SendShape<kSolidG>(d, r); }
+};
+
+} // namespace
+
+// ---- The lines formatted ahead ------------------------------------------------
+
+// The shape lines of a chunk of the order list, formatted by a worker into
+// a scratch object of its own: entity k of the chunk wrote lines first[k]
+// to first[k + 1] - 1 of lines.
+struct TJGdata::TPreformed {
+    const TJwwCommandBuffer* lines = nullptr;
+    const std::vector<uint32_t>* first = nullptr;
+    size_t entity = 0;
+};
+
 // ---- The dispatch by kind ----------------------------------------------------
 
 // The re-emitter of each kind, chosen by the visitor from the record's kind,
@@ -164,6 +213,30 @@ bool EscPoll(int32_t p)
 struct TJGdata::TReemitter {
     TJGdata& d;
     const TOverrides& o;
+
+    // The lines of an entity's shape: sent, or copied from what a
+    // worker formatted ahead when S_EntAllOnThreads runs.
+    template <typename Tag, typename Rec>
+    static void Shape(TJGdata& d, Tag tag, const Rec& rec)
+    {
+        if (d.Preformed == nullptr) {
+            TShapeSender{d}(tag, rec);
+            return;
+        }
+        const TPreformed& pre = *d.Preformed;
+        const std::string_view text = pre.lines->Text();
+        const std::span<const uint32_t> ends = pre.lines->Ends();
+        const size_t from = (*pre.first)[pre.entity];
+        const size_t to = (*pre.first)[pre.entity + 1];
+        if (from == to)
+            return;
+        // The entity's lines at once, as one line writer after another
+        // would write them.
+        const uint32_t start = from == 0 ? 0 : ends[from - 1];
+        const size_t slot = jwwgaibu::ValidCount(d.t_Mem, d.t_MemN);
+        d.t_Mem.AppendLines(slot, text.substr(start, ends[to - 1] - start), ends.subspan(from, to - from), start);
+        d.t_MemN = static_cast<int32_t>(slot + (to - from));
+    }
 
     void operator()(TJwwKindTag<kJwwLine>, const TJwwEntLine& r) { d.S_EntLine(r, o.a1, o.a2, o.a3, o.a4, o.a5); }
     void operator()(TJwwKindTag<kJwwCircle>, const TJwwEntCircle& r) { d.S_EntCircle(r, o.a1, o.a2, o.a3, o.a4, o.a5); }
@@ -195,6 +268,67 @@ void TJGdata::S_EntKind(const TJwwEntNo& e, const TOverrides& o)
     JwwVisitEntity(std::as_const(*this), e, TReemitter{*this, o});
 }
 
+
+bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
+{
+    // A chunk of the order list and the shape lines a worker formatted for
+    // it; the scratch object holds nothing but those lines.
+    struct TSlot {
+        int32_t from = 0, to = 0;
+        TJGdata scratch;
+        std::vector<uint32_t> first;
+        TPreformed pre;
+    };
+    const TJGdata& source = *this;
+    const int32_t chunk = std::max(Split.reemitChunk, 1);
+    // Room for every thread's chunk and one more being taken.
+    const auto window = static_cast<size_t>(threads) + 2;
+    // The workers only read the entity lists, which this thread leaves
+    // alone while they run; each writes into its slot's scratch object.
+    jwwgaibu::TOrderedPipeline<TSlot> pipeline(threads, window, [&source](TSlot& s) {
+        s.scratch.t_Mem.resize(0);
+        s.scratch.t_MemN = 0;
+        s.first.clear();
+        s.first.reserve(static_cast<size_t>(s.to - s.from) + 1);
+        for (int32_t p = s.from; p < s.to; ++p) {
+            s.first.push_back(static_cast<uint32_t>(s.scratch.t_MemN));
+            JwwVisitEntity(source, source.EntNo[static_cast<size_t>(p)], TShapeSender{s.scratch});
+        }
+        s.first.push_back(static_cast<uint32_t>(s.scratch.t_MemN));
+    });
+    int32_t next = 0;
+    bool stopped = false;
+    struct TDone {
+        const TPreformed*& p;
+        ~TDone() { p = nullptr; }
+    } done{Preformed};
+    pipeline.Run(
+        [&](TSlot& s) {
+            if (next >= n)
+                return false;
+            s.from = next;
+            s.to = next + std::min(chunk, n - next);
+            next = s.to;
+            return true;
+        },
+        [&](TSlot& s) {
+            TPreformed& pre = s.pre;
+            pre = {&s.scratch.t_Mem, &s.first, 0};
+            Preformed = &pre;
+            for (int32_t p = s.from; p < s.to; ++p) {
+                if (EscPoll(p)) {
+                    stopped = true;
+                    break;
+                }
+                pre.entity = static_cast<size_t>(p - s.from);
+                S_EntKind(EntNo[static_cast<size_t>(p)], o);
+            }
+            Preformed = nullptr;
+            return !stopped;
+        });
+    return !stopped;
+}
+
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                        int32_t a5, int32_t a6, int32_t a7, int32_t a8)
 {
@@ -203,12 +337,19 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
         jwwgaibu::SendLine(*this, jwwgaibu::keys::kZusun);
     const int32_t n = EntryCount(*this);
     ReserveCommands(*this, n);
-    for (int32_t p = 0; p < n; ++p) {
-        if (EscPoll(p)) {
+    const int32_t threads = jwwgaibu::ResolveThreadCount(Threads, kJwwMaxThreads);
+    if (threads > 1 && n >= Split.reemitFrom) {
+        // The workers are gone before the buffer is released.
+        if (!S_EntAllOnThreads(o, n, threads))
             StopJwwGaibu();
-            break;
+    } else {
+        for (int32_t p = 0; p < n; ++p) {
+            if (EscPoll(p)) {
+                StopJwwGaibu();
+                break;
+            }
+            S_EntKind(EntNo[static_cast<size_t>(p)], o);
         }
-        S_EntKind(EntNo[static_cast<size_t>(p)], o);
     }
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
@@ -284,7 +425,7 @@ void TJGdata::S_EntLine(const TJwwEntLine& rec, int32_t a1, int32_t a2, int32_t 
 {
     SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
     S_Attr(rec.att.Attr);
-    SendShape<kLine>(*this, rec);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwLine>{}, rec);
 }
 
 // One line of a block: "pl" before the first line of its curve, "#" after the
@@ -315,14 +456,14 @@ void TJGdata::S_EntCircle(const TJwwEntCircle& rec, int32_t a1, int32_t a2, int3
 {
     SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
     S_Attr(rec.att.Attr);
-    SendShape<kCircle>(*this, rec);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwCircle>{}, rec);
 }
 
 void TJGdata::S_EntArc(const TJwwEntArc& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5)
 {
     SendLineAttr(*this, rec.att, a1, a2, a3, a4, a5);
     S_Attr(rec.att.Attr);
-    SendShape<kArc>(*this, rec);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwArc>{}, rec);
 }
 
 void TJGdata::S_EntText(const TJwwEntText& rec, int32_t a1, int32_t a2, int32_t a6, int32_t a7)
@@ -330,19 +471,19 @@ void TJGdata::S_EntText(const TJwwEntText& rec, int32_t a1, int32_t a2, int32_t 
     SendLayer(*this, rec.att, a1, a2);
     SendTextStyle(*this, rec, a6, a7);
     S_Attr(rec.att.Attr);
-    S_Text(rec.no, rec.x1, rec.y1, rec.x2, rec.y2, rec.st);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwText>{}, rec);
 }
 
 void TJGdata::S_EntPnt(const TJwwEntPnt& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
     SendPointAttr(*this, rec.att, a1, a2, a3, a5);
-    SendShape<kPoint>(*this, rec);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwPoint>{}, rec);
 }
 
 void TJGdata::S_EntMark(const TJwwEntMark& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a5)
 {
     SendPointAttr(*this, rec.att, a1, a2, a3, a5);
-    SendShape<kMark>(*this, rec);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwMark>{}, rec);
 }
 
 void TJGdata::S_EntDim(const TJwwEntDim& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
@@ -354,47 +495,47 @@ void TJGdata::S_EntDim(const TJwwEntDim& rec, int32_t a1, int32_t a2, int32_t a3
     SendPen(*this, lin.att, a3, a4, a5);
     SendTextStyle(*this, txt, a6, a7);
     S_Attr(rec.att.Attr);
-    S_Dim(lin.x1, lin.y1, lin.x2, lin.y2, txt.x1, txt.y1, txt.x2, txt.y2, txt.st);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwDim>{}, rec);
 }
 
 void TJGdata::S_EntSld2(const TJwwEntSld2& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, a5);
-    SendShape<kSolid2>(*this, r);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwSolid2>{}, r);
 }
 
 void TJGdata::S_EntSld3(const TJwwEntSld3& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    SendShape<kSolid3>(*this, r);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwSolid3>{}, r);
 }
 
 void TJGdata::S_EntSld4(const TJwwEntSld4& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwSolid4>{}, r);
 }
 
 void TJGdata::S_EntSldC(const TJwwEntSldC& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    SendShape<kSolidC>(*this, r);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwSolidC>{}, r);
 }
 
 void TJGdata::S_EntSldE(const TJwwEntSldC& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8, int32_t a5)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, a5);
-    SendShape<kSolidE>(*this, r);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwSolidE>{}, r);
 }
 
 void TJGdata::S_EntSldO(const TJwwEntSldD& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    SendShape<kSolidO>(*this, r);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwSolidO>{}, r);
 }
 
 void TJGdata::S_EntSldG(const TJwwEntSldD& r, int32_t a1, int32_t a2, int32_t a3, int32_t a8)
 {
     SendSolidAttr(*this, r.att, r.Color, a1, a2, a3, a8, std::nullopt);
-    SendShape<kSolidG>(*this, r);
+    TReemitter::Shape(*this, TJwwKindTag<kJwwSolidG>{}, r);
 }

@@ -7,6 +7,7 @@
 #include "exchange/ListGrowth.h"
 #include "exchange/RecordKeys.h"
 #include "MyFunc.h"
+#include "platform/OrderedPipeline.h"
 #include "platform/TextFile.h"
 #include "text/Wtf8.h"
 
@@ -24,7 +25,11 @@ bool TJGdata::SaveTempFile(const std::u16string& fn)
     const TextEncoding enc = MojiCode ? TextEncoding::Utf8 : TextEncoding::Ansi;
     FileErr = TJwwFileError::None;
     try {
-        if (jwwgaibu::SaveTextLines(fn, lines, enc, &FileErr))
+        // Large buffers are encoded on threads (the same bytes).
+        const int32_t threads = n >= static_cast<size_t>(Split.reemitFrom)
+                                    ? jwwgaibu::ResolveThreadCount(Threads, kJwwMaxThreads)
+                                    : 1;
+        if (jwwgaibu::SaveTextLines(fn, lines, enc, &FileErr, threads, static_cast<size_t>(Split.saveChunk)))
             return true;
     } catch (const std::exception&) {
         // Out of memory while encoding: a failed write like any other.

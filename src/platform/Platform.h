@@ -72,6 +72,10 @@ bool RemoveFile(const std::u16string& path);
 // True while the Escape key is down (never, where there is no keyboard state).
 bool EscapeKeyDown();
 
+// The processors this process may run on (its affinity, where the system
+// tells it), at least 1.
+unsigned UsableProcessors();
+
 // The ANSI code page: the active one on Windows, converted by the system
 // with its default flags; 932 elsewhere, converted by the table of our own
 // that gives what Windows gives. Decodes and encodes one character of the

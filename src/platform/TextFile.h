@@ -56,6 +56,40 @@ bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,
                        const std::function<bool(std::string_view head, bool whole)>& keep,
                        const std::function<void(std::u16string_view)>& onLine);
 
+// The lines of one piece of a file, cut after a line end as
+// TextFilePieces cuts it, decoded by decoder as ForEachFileLine decodes
+// them; text is the storage of the decoded line, kept between calls.
+void ForEachPieceLine(TextDecoder& decoder, std::string_view bytes, std::u16string& text,
+                      const std::function<void(std::u16string_view)>& onLine);
+
+// A text file of a reader opened already, as pieces of about pieceBytes,
+// each ending just after a line end (the last at the file's end), for
+// decoding apart: every piece decodes as it would in the whole, so the
+// lines of the pieces, in order, are the file's lines.
+class TextFilePieces {
+public:
+    TextFilePieces(platform::FileReader& file, size_t pieceBytes) : file_(file), pieceBytes_(pieceBytes) {}
+
+    // Reads the file's start and finds its encoding; false when that fails.
+    bool Start();
+    TextEncoding Encoding() const { return enc_; }
+    // Replaces piece with the next piece, the byte-order mark left out: 1,
+    // or 0 at the end of the file, -1 when a read fails.
+    int Next(std::string& piece);
+
+private:
+    // Reads until buf_ holds at least want bytes or the file ends.
+    bool Fill(size_t want);
+
+    platform::FileReader& file_;
+    size_t pieceBytes_;
+    TextEncoding enc_ = TextEncoding::Ansi;
+    size_t unit_ = 1;
+    bool bigEndian_ = false;
+    bool atEnd_ = false;
+    std::string buf_; // bytes read and not yet given
+};
+
 // Writes lines to path in enc as EncodeLines does, through
 // FileReplacer: atomically through a temporary file beside it, or in
 // place where that cannot be. False on any failure; the temporary file is
@@ -74,8 +108,10 @@ struct PackedLines {
     size_t count;
 };
 // SaveTextLines of packed lines, encoded straight from their text: the
-// bytes SaveTextLines writes for their UTF-16 texts.
+// bytes SaveTextLines writes for their UTF-16 texts. With threads above 1
+// the lines are encoded in chunks of linesPerChunk on that many threads and
+// written in order: the same bytes.
 bool SaveTextLines(const std::u16string& path, const PackedLines& lines, TextEncoding enc,
-                   TJwwFileError* error = nullptr);
+                   TJwwFileError* error = nullptr, int32_t threads = 1, size_t linesPerChunk = 8192);
 
 } // namespace jwwgaibu

@@ -3,6 +3,7 @@
 
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Platform.h"
@@ -92,25 +93,80 @@ bool LoadTextLinesPrefix(const std::u16string& path, size_t maxBytes, std::vecto
     return true;
 }
 
+void ForEachPieceLine(TextDecoder& decoder, std::string_view bytes, std::u16string& text,
+                      const std::function<void(std::u16string_view)>& onLine)
+{
+    if (decoder.IsUtf16()) {
+        decoder.Decode(bytes, text);
+        ForEachLine(text, onLine);
+        return;
+    }
+    // A line at a time, as ForEachFileLineIf decodes the lines it keeps:
+    // the file's text is never held as UTF-16 beside its bytes.
+    const auto every = [](std::string_view, bool) { return true; };
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    ForEachKeptLine(begin, begin + bytes.size(), every, [&](const unsigned char* b, const unsigned char* e) {
+        decoder.Decode(std::string_view(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b)), text);
+        onLine(text);
+    });
+}
+
 bool ForEachFileLine(platform::FileReader& file, TextEncoding& enc,
                      const std::function<void(std::u16string_view)>& onLine)
 {
     std::u16string text;
     return ForEachRegion(file, enc, [&](TextDecoder& decoder, std::string_view bytes) {
-        if (decoder.IsUtf16()) {
-            decoder.Decode(bytes, text);
-            ForEachLine(text, onLine);
-            return;
-        }
-        // A line at a time, as ForEachFileLineIf decodes the lines it keeps:
-        // the file's text is never held as UTF-16 beside its bytes.
-        const auto every = [](std::string_view, bool) { return true; };
-        const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
-        ForEachKeptLine(begin, begin + bytes.size(), every, [&](const unsigned char* b, const unsigned char* e) {
-            decoder.Decode(std::string_view(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b)), text);
-            onLine(text);
-        });
+        ForEachPieceLine(decoder, bytes, text, onLine);
     });
+}
+
+// ---- TextFilePieces ----------------------------------------------------------
+
+bool TextFilePieces::Fill(size_t want)
+{
+    while (buf_.size() < want && !atEnd_) {
+        const size_t have = buf_.size();
+        buf_.resize(std::max(want, have + kChunkBytes));
+        const int64_t n = file_.Read(buf_.data() + have, buf_.size() - have);
+        buf_.resize(have + static_cast<size_t>(std::max<int64_t>(n, 0)));
+        if (n < 0)
+            return false;
+        atEnd_ = n == 0;
+    }
+    return true;
+}
+
+bool TextFilePieces::Start()
+{
+    if (!file_.IsOpen() || !Fill(2 * kChunkBytes))
+        return false;
+    const DetectedEncoding found = DetectEncoding(buf_);
+    enc_ = found.encoding;
+    unit_ = enc_ == TextEncoding::Utf16LE || enc_ == TextEncoding::Utf16BE ? 2 : 1;
+    bigEndian_ = enc_ == TextEncoding::Utf16BE;
+    buf_.erase(0, found.bomSize);
+    return true;
+}
+
+int TextFilePieces::Next(std::string& piece)
+{
+    // Whole code units, so that a unit is never cut.
+    size_t want = std::max(pieceBytes_ - pieceBytes_ % unit_, unit_);
+    for (;;) {
+        if (!Fill(want))
+            return -1;
+        if (buf_.empty())
+            return 0;
+        const bool last = atEnd_ && buf_.size() <= want;
+        const size_t cut = last ? buf_.size() : LastLineEnd(std::string_view(buf_).substr(0, want), unit_, bigEndian_);
+        if (cut > 0) {
+            piece.assign(buf_, 0, cut);
+            buf_.erase(0, cut);
+            return 1;
+        }
+        // No line end in the first want bytes: a longer piece.
+        want *= 2;
+    }
 }
 
 bool ForEachFileLineIf(platform::FileReader& file, TextEncoding& enc,

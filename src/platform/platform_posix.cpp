@@ -12,10 +12,14 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #ifdef __APPLE__
 #include <mach-o/dyld.h>
 #endif
@@ -523,6 +527,20 @@ bool RemoveFile(const std::u16string& path)
 bool EscapeKeyDown()
 {
     return false;
+}
+
+unsigned UsableProcessors()
+{
+#ifdef __linux__
+    // taskset and the container's limits show here, not in the count of
+    // the machine's processors.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : n;
 }
 
 } // namespace jwwgaibu::platform

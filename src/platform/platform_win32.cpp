@@ -7,9 +7,11 @@
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -497,6 +499,16 @@ bool RemoveFile(const std::u16string& path)
 bool EscapeKeyDown()
 {
     return (static_cast<unsigned short>(::GetAsyncKeyState(VK_ESCAPE)) & 0x8000u) != 0;
+}
+
+unsigned UsableProcessors()
+{
+    // The processors of the process's affinity mask (one processor group).
+    DWORD_PTR process = 0, system = 0;
+    if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0)
+        return static_cast<unsigned>(std::popcount(static_cast<uint64_t>(process)));
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : n;
 }
 
 struct AnsiCodePage::Impl {
