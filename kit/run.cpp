@@ -272,6 +272,25 @@ struct TToolRun {
     kit::TSpawnResult result;
 };
 
+// The interpreter's command with its program made whole when it is a path
+// relative to the current folder ("venv/bin/python -u"): the tool starts
+// from another folder, where that path would name nothing. A bare name is
+// left to PATH.
+fs::path WholeInterpreter(const fs::path& interpreter)
+{
+    const auto& text = interpreter.native();
+    const size_t end = std::min(text.find(fs::path::value_type(' ')), text.size());
+    const fs::path program(text.substr(0, end));
+    std::error_code ec;
+    if (program.is_absolute() || !program.has_parent_path() || !fs::is_regular_file(program, ec))
+        return interpreter;
+    fs::path whole = fs::absolute(program, ec);
+    if (ec)
+        return interpreter;
+    whole += text.substr(end);
+    return whole;
+}
+
 // The options, checked against each other, and the tool, which must exist.
 TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
 {
@@ -333,6 +352,7 @@ TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
     std::error_code ec;
     if (!fs::is_regular_file(o.tool, ec))
         return Fail(Text(m::kNoSuchTool, {ArgumentText(o.tool)}));
+    o.interpreter = WholeInterpreter(o.interpreter);
     return std::nullopt;
 }
 

@@ -58,10 +58,10 @@ def language_env(language):
     return wine if ARGS.runner else native
 
 
-def run(name, *args, timeout=120, language="en"):
+def run(name, *args, timeout=120, language="en", cwd=None):
     """Runs a kit program; (status, what it printed)."""
     p = subprocess.run(command(name, *args), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout,
-                       env=dict(os.environ, **language_env(language)))
+                       env=dict(os.environ, **language_env(language)), cwd=cwd)
     return p.returncode, p.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
 
 
@@ -264,6 +264,16 @@ class JwwRun(unittest.TestCase):
                     f.write(body + "\n")
                 status, out = run("kit/jww-run", "--file", EXAMPLE, "--interpreter", "sh", "--stdout", "--", script)
                 self.outcome(status, out, expected, says)
+        # An interpreter named by a path relative to the current folder is
+        # found, though the script starts from another folder.
+        os.makedirs(os.path.join(self.dir, "bin"))
+        shutil.copy(shutil.which("sh"), os.path.join(self.dir, "bin", "mysh"))
+        with open(script, "w") as f:
+            f.write("echo lc2; echo 1 2 3 4\n")
+        status, out = run("kit/jww-run", "--file", EXAMPLE, "--interpreter", "bin/mysh -e", "--stdout", script,
+                          cwd=self.dir)
+        self.outcome(status, out, WELL_FORMED, "outcome: command file, well-formed")
+        self.assertIn("(script, by " + os.path.join(self.dir, "bin", "mysh") + " -e)", out)
 
     def test_wines_own_lines_are_shown_apart(self):
         if ARGS.runner or shutil.which("sh") is None:
@@ -467,6 +477,7 @@ def main():
     parser.add_argument("--runner")
     parser.add_argument("--windows-bin")
     ARGS, rest = parser.parse_known_args()
+    ARGS.bin = os.path.abspath(ARGS.bin)
     os.environ.update(language_env("en"))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
