@@ -1,12 +1,14 @@
 // What jww-check and jww-run print of a check: one line per fault as it is
-// found, the first hundred of them, then the summary.
+// found, the first hundred of them, then the summary, in the run's language.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "Console.h"
 #include "JwwCheck.h"
+#include "KitMessages.h"
 
 namespace kit {
 
@@ -19,22 +21,24 @@ public:
     {
         if (++faults_ > kShownFaults)
             return;
-        const std::string line = name_ + (f.line > 0 ? ":" + std::to_string(f.line) : std::string()) + ": " + f.what + "\n";
-        std::fputs(line.c_str(), stdout);
+        Put(stdout, name_ + (f.line > 0 ? ":" + std::to_string(f.line) : std::string()) + ": " + f.what + "\n");
     }
 
     // How many faults went unprinted, then the summary of a file that could be read.
     void Close(const TJwwCheckSummary& s) const
     {
+        namespace m = messages;
         std::string out;
         if (faults_ > kShownFaults)
-            out += name_ + ": " + std::to_string(faults_ - kShownFaults) + " more faults not shown\n";
+            out += Text(m::kMoreFaults, {name_, std::to_string(faults_ - kShownFaults)}) + "\n";
         if (s.read) {
-            const size_t n = s.faults;
-            out += name_ + ": " + (n == 0 ? std::string("well-formed") : std::to_string(n) + (n == 1 ? " fault" : " faults"))
-                 + ", " + std::to_string(s.lines) + (s.lines == 1 ? " line" : " lines") + "; " + CheckSummary(s) + "\n";
+            const std::string faults
+                = s.faults == 0 ? Text(m::kWellFormed) : Text(m::kFaultCount, {std::to_string(s.faults)});
+            out += Text(m::kCheckSummaryLine, {name_, faults, Text(m::kLineCount, {std::to_string(s.lines)}),
+                                               CheckSummary(s, Language())})
+                 + "\n";
         }
-        std::fputs(out.c_str(), stdout);
+        Put(stdout, out);
     }
 
     static constexpr size_t kShownFaults = 100;

@@ -4,6 +4,7 @@
 
 #include "Arguments.h"
 #include "JwwTool.h"
+#include "KitMessages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,7 +79,7 @@ TToolCommand ToolCommand(const fs::path& tool, const std::vector<fs::path>& args
         c.argv.push_back(tool);
         c.argv.insert(c.argv.end(), args.begin(), args.end());
         c.argv.push_back(exchange);
-        c.how = "script, by " + ArgumentText(interpreter);
+        c.how = Text(messages::kHowScript, {ArgumentText(interpreter)});
         return c;
     }
 #ifndef _WIN32
@@ -87,7 +88,7 @@ TToolCommand ToolCommand(const fs::path& tool, const std::vector<fs::path>& args
         if (wine.empty())
             wine = FindInPath("wine");
         if (wine.empty()) {
-            c.error = "a .exe needs Wine, and neither wine64 nor wine is in PATH";
+            c.error = Text(messages::kNeedsWine);
             return c;
         }
         const bool gui = IsGuiProgram(tool);
@@ -123,15 +124,15 @@ TToolCommand ToolCommand(const fs::path& tool, const std::vector<fs::path>& args
         const fs::path server = FindInPath("wineserver");
         if (gui && !server.empty())
             c.before = {server, "-w"};
-        c.how = std::string("under Wine")
-              + (gui ? (xvfb.empty() ? ", GUI without a virtual display" : ", GUI on a virtual display") : "")
-              + (launched ? "" : std::string(", no ") + kWineLauncher + " beside jww-run: only the low byte of its exit code");
+        c.how = Text(!gui ? messages::kHowWine : xvfb.empty() ? messages::kHowWineGuiBare : messages::kHowWineGui);
+        if (!launched)
+            c.how = Text(messages::kHowNoLauncher, {c.how, kWineLauncher});
         return c;
     }
 #endif
     c.argv = {tool};
     c.argv.insert(c.argv.end(), args.begin(), args.end());
-    c.how = "native";
+    c.how = Text(messages::kHowNative);
     return c;
 }
 

@@ -14,6 +14,11 @@
 
 #include "Arguments.h"
 #include "JwwTool.h"
+#include "Console.h"
+#include "KitMessages.h"
+
+namespace m = kit::messages;
+using kit::Text;
 
 namespace {
 
@@ -45,12 +50,12 @@ int main(int argc, char* argv[])
     // The names as typed, on Windows from the wide command line.
     const std::vector<std::filesystem::path> args = ToolArguments(argc, argv);
     if (args.size() != 2) {
-        std::fputs("usage: jww-ansi IN OUT\n", stderr);
+        kit::Put(stderr, Text(m::kAnsiUsage));
         return 2;
     }
     std::ifstream in(args[0], std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "jww-ansi: cannot read %s\n", ArgumentText(args[0]).c_str());
+        kit::Put(stderr, Text(m::kAnsiCannotRead, {ArgumentText(args[0])}) + "\n");
         return 1;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -59,8 +64,7 @@ int main(int argc, char* argv[])
     // Bytes that are no UTF-8 become U+FFFD, which the code page lacks too.
     const std::vector<std::u16string> lines = Lines(Utf8ToText(bytes));
     if (!WriteAnsiTextFile(PathToText(args[1]), lines)) {
-        std::fprintf(stderr, "jww-ansi: %s holds characters that code page 932 lacks, or %s cannot be written\n",
-                     ArgumentText(args[0]).c_str(), ArgumentText(args[1]).c_str());
+        kit::Put(stderr, Text(m::kAnsiCannotWrite, {ArgumentText(args[0]), ArgumentText(args[1])}) + "\n");
         return 1;
     }
     return 0;

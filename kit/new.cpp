@@ -18,14 +18,24 @@
 #include "JwwGaibu.h"
 #include "JwwHostFile.h"
 #include "JwwTool.h"
+#include "Console.h"
+#include "KitMessages.h"
 
 namespace fs = std::filesystem;
+namespace m = kit::messages;
+using kit::Text;
 
 namespace {
 
 struct TStarterFile {
     const char* name;
     std::string_view text;
+    std::string_view japanese; // the same with its comments in Japanese, or empty
+
+    std::string_view For(TJwwLanguage language) const
+    {
+        return language == TJwwLanguage::Japanese && !japanese.empty() ? japanese : text;
+    }
 };
 
 // The files of kit/starter, embedded at build time.
@@ -86,40 +96,32 @@ int main(int argc, char** argv)
 {
     const std::vector<fs::path> args = ToolArguments(argc, argv);
     if (args.size() != 1 || IsOption(args[0], "--help") || IsOption(args[0], "-h")) {
-        std::fputs("usage: jww-new NAME\n"
-                   "makes the folder NAME: a tool's CMakeLists.txt, main.cpp, readme.txt, LICENSE\n"
-                   "and its test's fixture tests/JWC_TEMP.TXT\n",
-                   args.size() == 1 ? stdout : stderr);
+        kit::Put(args.size() == 1 ? stdout : stderr, Text(m::kNewUsage));
         return args.size() == 1 ? 0 : 2;
     }
     const fs::path folder = args[0];
     const std::u16string tool = PathToText(folder.filename().empty() ? folder.parent_path().filename()
                                                                       : folder.filename());
     if (!IsToolName(tool)) {
-        std::fprintf(stderr, "jww-new: %s: a tool's name is letters, digits, \"-\" and \"_\", from a letter\n",
-                     ArgumentText(folder).c_str());
+        kit::Put(stderr, Text(m::kNewBadName, {ArgumentText(folder)}) + "\n");
         return 2;
     }
     std::error_code ec;
     if (fs::exists(fs::symlink_status(folder, ec))) {
-        std::fprintf(stderr, "jww-new: %s is there already; nothing written\n", ArgumentText(folder).c_str());
+        kit::Put(stderr, Text(m::kNewThere, {ArgumentText(folder)}) + "\n");
         return 1;
     }
     const std::string name = TextToUtf8(tool);
     bool ok = fs::create_directories(folder / "tests", ec);
     for (const TStarterFile& f : kStarterFiles)
-        ok = ok && WriteFile(folder / f.name, Substituted(f.text, name));
+        ok = ok && WriteFile(folder / f.name, Substituted(f.For(kit::Language()), name));
     ok = ok && WriteFixture(folder / "tests" / "JWC_TEMP.TXT");
     if (!ok) {
         // No half project: the folder was not there before.
         fs::remove_all(folder, ec);
-        std::fprintf(stderr, "jww-new: cannot write into %s\n", ArgumentText(folder).c_str());
+        kit::Put(stderr, Text(m::kNewCannotWrite, {ArgumentText(folder)}) + "\n");
         return 1;
     }
-    std::printf("made %s: CMakeLists.txt, main.cpp, readme.txt, LICENSE, tests/JWC_TEMP.TXT\n"
-                "  cmake -S %s -B %s/build && cmake --build %s/build && ctest --test-dir %s/build\n"
-                "  cmake --build %s/build --target zip\n",
-                ArgumentText(folder).c_str(), ArgumentText(folder).c_str(), ArgumentText(folder).c_str(),
-                ArgumentText(folder).c_str(), ArgumentText(folder).c_str(), ArgumentText(folder).c_str());
+    kit::Put(stdout, Text(m::kNewMade, {ArgumentText(folder)}));
     return 0;
 }

@@ -32,6 +32,8 @@
 #include "JwwGaibu.h"
 #include "HostOptions.h"
 #include "JwwHostFile.h"
+#include "Console.h"
+#include "KitMessages.h"
 #include "KitReport.h"
 #include "Spawn.h"
 #include "ToolCommand.h"
@@ -52,31 +54,8 @@ enum TStatus : int {
     kToolFailed = 7,  // a status other than 0 that is no exception code
 };
 
-const char* const kUsage =
-    "usage: jww-run [options] [--] TOOL [ARGS...]\n"
-    "Runs TOOL as the host does: JWC_TEMP.TXT beside a copy of it in a scratch folder,\n"
-    "started from another folder, and names what it left.\n"
-    "  --file FILE          the exchange file to hand over (else one is built:)\n"
-    "  --points \"x,y x,y\"   the indicated points 1, 2, ...\n"
-    "  --select FILE        the selected entities (and the settings) of FILE\n"
-    "  --current LIST       current attributes, e.g. lg2,ly3,lc5,lt1,lw3,cn3\n"
-    "  --utf8               build the file in UTF-8 with byte-order mark (else code page 932)\n"
-    "  --with FILE          copy FILE beside the tool too (repeatable)\n"
-    "  --interpreter CMD    run TOOL as a script: CMD TOOL ARGS... EXCHANGE-FILE (e.g. \"awk -f\")\n"
-    "  --stdout             what the script prints is the command file (when it ends with 0\n"
-    "                       and printed something)\n"
-    "  --timeout SECONDS    stop the tool after this long (default 60)\n"
-    "  --keep DIR           use DIR as the scratch folder and keep it\n"
-    "  --svg DIR            write DIR/before.svg and DIR/after.svg with jww-preview\n"
-    "  --print              print the command file\n"
-    "  --                   ends the options: TOOL follows\n"
-    "A TOOL ending in .exe runs under Wine (Japanese locale; a virtual display for a GUI\n"
-    "program) where the system is not Windows. Whatever the tool starts is stopped when\n"
-    "it ends.\n"
-    "Exit status: 0 well-formed command file or hq; 2 not accepted (file unchanged);\n"
-    "3 no regular file at JWC_TEMP.TXT; 4 malformed lines or an empty file; 5 timed out;\n"
-    "6 crashed (a signal, an exception code); 7 the tool failed (another status than 0);\n"
-    "1 the run could not be done.\n";
+namespace m = kit::messages;
+using kit::Text;
 
 struct TOptions {
     fs::path file;
@@ -98,13 +77,13 @@ struct TOptions {
 
 void Say(const std::string& s)
 {
-    std::fputs(("jww-run: " + s + "\n").c_str(), stdout);
+    kit::Put(stdout, "jww-run: " + s + "\n");
     std::fflush(stdout);
 }
 
 int Fail(const std::string& s)
 {
-    std::fputs(("jww-run: " + s + "\n").c_str(), stderr);
+    kit::Put(stderr, "jww-run: " + s + "\n");
     return kRunFailed;
 }
 
@@ -153,18 +132,17 @@ fs::path FindPreview()
 
 std::string Describe(const TJGdata& d, const TOptions& o)
 {
-    std::string s = std::to_string(d.IPointN) + (d.IPointN == 1 ? " point" : " points");
-    s += ", " + std::to_string(d.EntN) + (d.EntN == 1 ? " entity" : " entities");
-    if (!o.current.empty())
-        s += ", current " + o.current;
-    return s;
+    const std::string points = Text(m::kPoints, {std::to_string(d.IPointN)});
+    const std::string entities = Text(m::kEntities, {std::to_string(d.EntN)});
+    return o.current.empty() ? Text(m::kDescribed, {points, entities})
+                             : Text(m::kDescribedCurrent, {points, entities, o.current});
 }
 
 std::string Seconds(double s)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", s);
-    return text;
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return Text(m::kSeconds, {text});
 }
 
 // The printed lines of a file, each after a bar: its first and last few
@@ -227,23 +205,19 @@ void Show(const std::string& title, const fs::path& p, bool wineApart = false)
             *part = std::move(tool);
         }
     }
-    const auto print = [](const std::string& line) {
-        std::fputs("| ", stdout);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-    };
+    const auto print = [](const std::string& line) { kit::Put(stdout, "| " + line + "\n"); };
     if (!head.empty() || !tail.empty()) {
-        Say(title + ":");
+        Say(title);
         for (const std::string& line : head)
             print(line);
         if (cut) {
-            std::printf("| ... %" PRIuMAX " bytes left out ...\n", size - 2 * kEnd);
+            kit::Put(stdout, Text(m::kBytesLeftOut, {std::to_string(size - 2 * kEnd)}) + "\n");
             for (const std::string& line : tail)
                 print(line);
         }
     }
     if (!wine.empty()) {
-        Say("Wine itself printed (not the tool):");
+        Say(Text(m::kWinePrinted));
         for (const std::string& line : wine)
             print(line);
     }
@@ -298,6 +272,25 @@ struct TToolRun {
     kit::TSpawnResult result;
 };
 
+// The interpreter's command with its program made whole when it is a path
+// relative to the current folder ("venv/bin/python -u"): the tool starts
+// from another folder, where that path would name nothing. A bare name is
+// left to PATH.
+fs::path WholeInterpreter(const fs::path& interpreter)
+{
+    const auto& text = interpreter.native();
+    const size_t end = std::min(text.find(fs::path::value_type(' ')), text.size());
+    const fs::path program(text.substr(0, end));
+    std::error_code ec;
+    if (program.is_absolute() || !program.has_parent_path() || !fs::is_regular_file(program, ec))
+        return interpreter;
+    fs::path whole = fs::absolute(program, ec);
+    if (ec)
+        return interpreter;
+    whole += text.substr(end);
+    return whole;
+}
+
 // The options, checked against each other, and the tool, which must exist.
 TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
 {
@@ -310,7 +303,7 @@ TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
             ++i;
             break;
         } else if (IsOption(a, "--help") || IsOption(a, "-h")) {
-            std::fputs(kUsage, stdout);
+            kit::Put(stdout, Text(m::kRunUsage));
             return 0;
         } else if (IsOption(a, "--file") && hasValue) {
             o.file = args[++i];
@@ -331,7 +324,7 @@ TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
         } else if (IsOption(a, "--timeout") && hasValue) {
             o.timeoutText = ArgumentText(args[++i]);
             if (!kit::ParseReal(o.timeoutText, o.timeout) || !(o.timeout > 0) || !std::isfinite(o.timeout))
-                return Fail("--timeout takes a number of seconds above 0");
+                return Fail(Text(m::kTimeoutValue));
         } else if (IsOption(a, "--keep") && hasValue) {
             o.keep = args[++i];
         } else if (IsOption(a, "--svg") && hasValue) {
@@ -339,26 +332,27 @@ TEnd ReadOptions(const std::vector<fs::path>& args, TOptions& o)
         } else if (IsOption(a, "--print")) {
             o.print = true;
         } else if (a.native().starts_with(dashes.native())) {
-            std::fputs(kUsage, stderr);
-            return Fail("unknown option or missing value: " + ArgumentText(a));
+            kit::Put(stderr, Text(m::kRunUsage));
+            return Fail(Text(m::kUnknownOption, {ArgumentText(a)}));
         } else {
             break;
         }
     }
     if (i >= args.size()) {
-        std::fputs(kUsage, stderr);
+        kit::Put(stderr, Text(m::kRunUsage));
         return kRunFailed;
     }
     o.tool = args[i++];
     o.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     if (!o.file.empty() && (!o.points.empty() || !o.select.empty() || !o.current.empty() || o.utf8))
-        return Fail("--file hands over a file as it is: --points, --select, --current and --utf8 build one instead");
+        return Fail(Text(m::kFileExcludes));
     if (o.stdoutCommands && o.interpreter.empty())
-        return Fail("--stdout is for scripts run with --interpreter");
+        return Fail(Text(m::kStdoutNeedsScript));
 
     std::error_code ec;
     if (!fs::is_regular_file(o.tool, ec))
-        return Fail("no such tool: " + ArgumentText(o.tool));
+        return Fail(Text(m::kNoSuchTool, {ArgumentText(o.tool)}));
+    o.interpreter = WholeInterpreter(o.interpreter);
     return std::nullopt;
 }
 
@@ -373,8 +367,7 @@ TEnd MakeScratch(TOptions& o, TScratch& s)
         const fs::path temp = fs::temp_directory_path(ec);
         if (ec || !fs::is_directory(temp, ec)) {
             const char* named = std::getenv("TMPDIR");
-            return Fail(std::string("the temporary folder ") + (named != nullptr ? named : "") + " is no folder"
-                        + (named != nullptr ? " (TMPDIR)" : ""));
+            return Fail(named != nullptr ? Text(m::kTempNoFolderNamed, {named}) : Text(m::kTempNoFolder, {""}));
         }
         std::random_device random;
         do
@@ -392,7 +385,7 @@ TEnd MakeScratch(TOptions& o, TScratch& s)
     fs::remove_all(startDir, ec);
     fs::create_directories(startDir, ec);
     if (ec)
-        return Fail("cannot make the scratch folder " + ArgumentText(scratch) + ": " + ec.message());
+        return Fail(Text(m::kCannotMakeScratch, {ArgumentText(scratch), ec.message()}));
     s.Take(scratch, o.keep.empty());
     // A JWC_TEMP.TXT a tool of an earlier run left in a kept folder, of whatever kind, goes.
     fs::remove_all(s.exchange, ec);
@@ -406,26 +399,26 @@ TEnd HandOverExchangeFile(const TOptions& o, const TScratch& s)
     std::error_code ec;
     if (!o.file.empty()) {
         if (!fs::is_regular_file(o.file, ec) || !fs::copy_file(o.file, s.host, fs::copy_options::overwrite_existing, ec))
-            return Fail("cannot read " + ArgumentText(o.file));
-        Say("exchange file: " + ArgumentText(o.file));
+            return Fail(Text(m::kCannotRead, {ArgumentText(o.file)}));
+        Say(Text(m::kExchangeFile, {ArgumentText(o.file)}));
     } else {
         TJGdata d;
         // The selection of another file comes with its settings, which the
         // texts and widths read from it go by; its points give way to ours.
         if (!o.select.empty() && !d.OpenTempFile(o.select))
-            return Fail("cannot read " + ArgumentText(o.select) + ": " + FileErrorText(d.LastFileError()));
+            return Fail(Text(m::kCannotReadWhy, {ArgumentText(o.select), FileErrorText(d.LastFileError(), kit::Language())}));
         d.IPoints.assign(d.IPoints.size(), TJwwIndPoint{});
         d.IPointN = 0;
         if (!kit::SetPoints(d, o.points))
-            return Fail("--points takes \"x,y x,y ...\" (at most 99 points)");
+            return Fail(Text(m::kPointsValue));
         if (!kit::SetCurrent(d, o.current))
-            return Fail("--current takes items like lg2,ly3,lc5,lt1,lw3,cn3");
+            return Fail(Text(m::kCurrentValue));
         if (!WriteHostFile(d, s.host, o.utf8 ? TJwwHostEncoding::Utf8Bom : TJwwHostEncoding::CodePage932))
-            return Fail("cannot write the exchange file");
-        Say("exchange file built: " + Describe(d, o) + (o.utf8 ? ", UTF-8" : ", code page 932"));
+            return Fail(Text(m::kCannotWriteExchange));
+        Say(Text(m::kExchangeBuilt, {Describe(d, o), Text(o.utf8 ? m::kBuiltUtf8 : m::kBuiltCp932)}));
     }
     if (!fs::copy_file(s.host, s.exchange, fs::copy_options::overwrite_existing, ec))
-        return Fail("cannot write " + ArgumentText(s.exchange));
+        return Fail(Text(m::kCannotWrite, {ArgumentText(s.exchange)}));
     return std::nullopt;
 }
 
@@ -438,7 +431,7 @@ TEnd CopyTool(const TOptions& o, const TScratch& s)
         if (!ec)
             fs::copy_file(w, s.toolDir / w.filename(), fs::copy_options::overwrite_existing, ec);
     if (ec)
-        return Fail("cannot copy the tool and its files: " + ec.message());
+        return Fail(Text(m::kCannotCopyTool, {ec.message()}));
     return std::nullopt;
 }
 
@@ -474,15 +467,15 @@ TEnd StartTool(const TOptions& o, const TScratch& s, TToolRun& run)
     for (const fs::path& a : o.args)
         shown += " " + ArgumentText(a);
     if (!o.keep.empty())
-        Say("scratch folder, kept: " + ArgumentText(s.dir));
-    Say("running " + ArgumentText(o.tool.filename()) + shown + " (" + command.how + ") from " + ArgumentText(s.startDir));
+        Say(Text(m::kScratchKept, {ArgumentText(s.dir)}));
+    Say(Text(m::kRunning, {ArgumentText(o.tool.filename()), shown, command.how, ArgumentText(s.startDir)}));
     run.out = request.out;
     run.err = request.err;
     run.exitCodeFile = command.exitCodeFile;
     fs::remove(run.exitCodeFile, ec);
     run.result = kit::SpawnAndWait(request);
     if (!run.result.started)
-        return Fail("cannot start " + ArgumentText(o.tool) + ": " + run.result.error);
+        return Fail(Text(m::kCannotStart, {ArgumentText(o.tool), run.result.error}));
     // Under Wine through the launcher: the whole exit code, and what it
     // stopped inside Wine.
     if (!run.exitCodeFile.empty() && !run.result.timedOut && run.result.stoppedBy == 0) {
@@ -499,23 +492,23 @@ TEnd StartTool(const TOptions& o, const TScratch& s, TToolRun& run)
 std::string ExceptionName(uint32_t code)
 {
     switch (code) {
-    case 0xC0000005u: return "access violation";
-    case 0xC00000FDu: return "stack overflow";
-    case 0xC000001Du: return "illegal instruction";
-    case 0xC0000094u: return "integer division by zero";
-    case 0xC0000095u: return "integer overflow";
-    case 0xC0000096u: return "privileged instruction";
-    case 0xC000008Eu: return "floating-point division by zero";
-    case 0xC0000409u: return "stack buffer overrun";
-    case 0xC0000374u: return "heap corruption";
-    case 0xC0000135u: return "a DLL not found";
-    case 0xC0000142u: return "a DLL failed to start";
-    case 0x80000003u: return "breakpoint";
-    case 0xE06D7363u: return "C++ exception";
+    case 0xC0000005u: return Text(m::kAccessViolation);
+    case 0xC00000FDu: return Text(m::kStackOverflow);
+    case 0xC000001Du: return Text(m::kIllegalInstruction);
+    case 0xC0000094u: return Text(m::kIntegerDivision);
+    case 0xC0000095u: return Text(m::kIntegerOverflow);
+    case 0xC0000096u: return Text(m::kPrivilegedInstruction);
+    case 0xC000008Eu: return Text(m::kFloatDivision);
+    case 0xC0000409u: return Text(m::kStackBufferOverrun);
+    case 0xC0000374u: return Text(m::kHeapCorruption);
+    case 0xC0000135u: return Text(m::kDllNotFound);
+    case 0xC0000142u: return Text(m::kDllFailed);
+    case 0x80000003u: return Text(m::kBreakpoint);
+    case 0xE06D7363u: return Text(m::kCppException);
     default: break;
     }
     // Any other of the error severity is an exception code too.
-    return code >= 0xC0000000u ? "exception" : "";
+    return code >= 0xC0000000u ? Text(m::kException) : "";
 }
 
 // How the tool ended, in words, when it did not end with status 0; the
@@ -527,9 +520,9 @@ struct THowItEnded {
 
 THowItEnded HowItEnded(const TOptions& o, const kit::TSpawnResult& r)
 {
-    const std::string after = " after " + Seconds(r.seconds);
+    const std::string after = Seconds(r.seconds);
     if (r.timedOut)
-        return {kTimedOut, "timed out: stopped" + after + " (--timeout " + o.timeoutText + ")"};
+        return {kTimedOut, Text(m::kTimedOut, {after, o.timeoutText})};
     if (r.signalled) {
 #ifndef _WIN32
         const char* abbrev = sigabbrev_np(r.signal);
@@ -537,30 +530,29 @@ THowItEnded HowItEnded(const TOptions& o, const kit::TSpawnResult& r)
 #else
         const std::string name;
 #endif
-        return {kCrashed, "crashed" + after + " (signal " + std::to_string(r.signal) + name + ")"};
+        return {kCrashed, Text(m::kCrashedSignal, {after, std::to_string(r.signal), name})};
     }
     const std::string exception = ExceptionName(r.exitCode);
     if (!exception.empty()) {
-        char code[64];
-        std::snprintf(code, sizeof code, "exception code 0x%08" PRIX32 ", ", r.exitCode);
-        return {kCrashed, "crashed" + after + " (" + code + exception + ")"};
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08" PRIX32, r.exitCode);
+        return {kCrashed, Text(m::kCrashedException, {after, code, exception})};
     }
     if (r.exitCode != 0)
-        return {kToolFailed, "the tool failed: exit status " + std::to_string(r.exitCode) + after};
+        return {kToolFailed, Text(m::kToolFailed, {std::to_string(r.exitCode), after})};
     return {};
 }
 
 // What the tool printed, wrote astray and left running.
 void SayWhatItDid(const TScratch& s, const TToolRun& run)
 {
-    Show("it printed", run.out);
-    Show("on standard error", run.err, true);
+    Show(Text(m::kItPrinted), run.out);
+    Show(Text(m::kOnStandardError), run.err, true);
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(s.startDir, ec))
-        Say("it wrote " + ArgumentText(e.path().filename()) + " into the current folder, not beside itself");
+        Say(Text(m::kWroteAstray, {ArgumentText(e.path().filename())}));
     if (const size_t n = run.result.leftRunning; n > 0)
-        Say(std::to_string(n) + (n == 1 ? " process" : " processes") + " left running " + (n == 1 ? "was" : "were")
-            + " stopped");
+        Say(Text(m::kLeftRunning, {std::to_string(n)}));
 }
 
 // With --stdout, what the script printed replaces the exchange file, as the
@@ -588,7 +580,7 @@ TEnd TakePrintedCommands(const TOptions& o, const TScratch& s, const TToolRun& r
         out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
     }
     if (!out)
-        return Fail("cannot write what the script printed into " + ArgumentText(s.exchange));
+        return Fail(Text(m::kCannotWritePrinted, {ArgumentText(s.exchange)}));
     return std::nullopt;
 }
 
@@ -602,13 +594,13 @@ struct TLeft {
 std::string KindName(fs::file_type t)
 {
     switch (t) {
-    case fs::file_type::directory: return "a directory";
-    case fs::file_type::fifo: return "a FIFO";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::character: return "a character device";
-    case fs::file_type::symlink: return "a link";
-    default: return "something that is no regular file";
+    case fs::file_type::directory: return Text(m::kADirectory);
+    case fs::file_type::fifo: return Text(m::kAFifo);
+    case fs::file_type::socket: return Text(m::kASocket);
+    case fs::file_type::block: return Text(m::kABlockDevice);
+    case fs::file_type::character: return Text(m::kACharacterDevice);
+    case fs::file_type::symlink: return Text(m::kALink);
+    default: return Text(m::kNoRegularFile);
     }
 }
 
@@ -619,7 +611,7 @@ TLeft LookAt(const TScratch& s)
     std::error_code ec;
     const fs::file_status link = fs::symlink_status(s.exchange, ec);
     if (link.type() == fs::file_type::not_found) {
-        left.words = name + " is gone";
+        left.words = Text(m::kGone, {name});
         return left;
     }
     if (link.type() == fs::file_type::symlink) {
@@ -627,18 +619,18 @@ TLeft LookAt(const TScratch& s)
         const std::string target = ArgumentText(fs::read_symlink(s.exchange, ec));
         const fs::file_status to = fs::status(s.exchange, ec);
         if (to.type() != fs::file_type::regular) {
-            left.words = name + " is a link to " + target + ", "
-                       + (to.type() == fs::file_type::not_found ? std::string("which does not exist") : KindName(to.type()));
+            left.words = to.type() == fs::file_type::not_found ? Text(m::kLinkToMissing, {name, target})
+                                                               : Text(m::kLinkToKind, {name, target, KindName(to.type())});
             return left;
         }
-        Say(name + " is a link to " + target);
+        Say(Text(m::kLinkTo, {name, target}));
     } else if (link.type() != fs::file_type::regular) {
-        left.words = KindName(link.type()) + " is in its place";
+        left.words = Text(m::kInItsPlace, {KindName(link.type())});
         return left;
     }
     left.regular = true;
     left.changed = !SameBytes(s.exchange, s.host);
-    left.words = left.changed ? name + " holds what the tool wrote" : name + " is as the host wrote it";
+    left.words = Text(left.changed ? m::kToolWrote : m::kAsHostWrote, {name});
     return left;
 }
 
@@ -646,12 +638,15 @@ TLeft LookAt(const TScratch& s)
 TJwwCheckSummary CheckLeft(const TOptions& o, const TScratch& s)
 {
     kit::TCheckPrinter printer(ArgumentText(s.exchange.filename()));
-    const TJwwCheckSummary r = CheckCommandStream(s.exchange, [&](const TJwwCheckFault& f) { printer.Fault(f); });
+    const TJwwCheckSummary r
+        = CheckCommandStream(s.exchange, [&](const TJwwCheckFault& f) { printer.Fault(f); }, {}, kit::Language());
     printer.Close(r);
     if (o.print) {
-        Say("the command file:");
+        Say(Text(m::kTheCommandFile));
         CheckCommandStream(s.exchange, [](const TJwwCheckFault&) {}, [](size_t no, std::string_view line) {
-            std::printf("%4zu  %s\n", no, JwwShownText(line).c_str());
+            char number[32];
+            std::snprintf(number, sizeof number, "%4zu  ", no);
+            kit::Put(stdout, number + JwwShownText(line) + "\n");
         });
     }
     return r;
@@ -664,7 +659,7 @@ void DrawPictures(const TOptions& o, const TScratch& s, bool commands)
     std::error_code ec;
     fs::create_directories(o.svg, ec);
     if (preview.empty()) {
-        Say("no jww-preview beside jww-run or in PATH: no pictures");
+        Say(Text(m::kNoPreview));
         return;
     }
     kit::TSpawnRequest p;
@@ -676,9 +671,9 @@ void DrawPictures(const TOptions& o, const TScratch& s, bool commands)
     p.argv = {preview, "--after", s.exchange, "-o", o.svg / "after.svg", s.host};
     const bool after = commands && kit::SpawnAndWait(p).exitCode == 0;
     if (before)
-        Say("picture before: " + ArgumentText(o.svg / "before.svg"));
+        Say(Text(m::kPictureBefore, {ArgumentText(o.svg / "before.svg")}));
     if (after)
-        Say("picture after: " + ArgumentText(o.svg / "after.svg"));
+        Say(Text(m::kPictureAfter, {ArgumentText(o.svg / "after.svg")}));
 }
 
 // The outcome: how the tool ended first (its time, a crash), then what it
@@ -692,35 +687,33 @@ int Outcome(const TOptions& o, const TScratch& s, const THowItEnded& how, const 
         DrawPictures(o, s, left.changed && !r.hq);
     const std::string name = ArgumentText(s.exchange.filename());
     const std::string state = !left.changed ? left.words
-                            : name + (r.hq ? " is hq" : r.WellFormed() ? " is a well-formed command file"
-                                                                        : " holds lines the host cannot read");
+                            : Text(r.hq ? m::kIsHq : r.WellFormed() ? m::kIsWellFormed : m::kHostCannotRead, {name});
     if (how.status == kTimedOut || how.status == kCrashed) {
-        Say("outcome: " + how.words + "; " + state);
+        Say(Text(m::kOutcomeEnded, {how.words, state}));
         return how.status;
     }
     if (!left.regular) {
-        const std::string why = how.status == kToolFailed ? " (" + how.words + ")" : std::string(" (the write-back failed)");
-        Say("outcome: no file: " + left.words + why);
+        Say(how.status == kToolFailed ? Text(m::kOutcomeNoFileFailed, {left.words, how.words})
+                                      : Text(m::kOutcomeNoFile, {left.words}));
         return kNoFile;
     }
     if (how.status == kToolFailed) {
-        Say("outcome: " + how.words + "; " + state);
+        Say(Text(m::kOutcomeEnded, {how.words, state}));
         return kToolFailed;
     }
     if (!left.changed) {
-        Say("outcome: not accepted: " + left.words);
+        Say(Text(m::kOutcomeNotAccepted, {left.words}));
         return kNotAccepted;
     }
     if (r.hq) {
-        Say("outcome: hq: accepted, nothing to draw");
+        Say(Text(m::kOutcomeHq));
         return kWellFormed;
     }
     if (!r.WellFormed()) {
-        Say("outcome: malformed: " + std::to_string(r.faults) + (r.faults == 1 ? " fault" : " faults")
-            + " the host cannot read");
+        Say(Text(m::kOutcomeMalformed, {std::to_string(r.faults)}));
         return kMalformed;
     }
-    Say("outcome: command file, well-formed");
+    Say(Text(m::kOutcomeWellFormed));
     return kWellFormed;
 }
 
@@ -743,12 +736,12 @@ int Run(int argc, char** argv, TScratch& scratch)
         return *end;
     SayWhatItDid(scratch, run);
     if (run.result.stoppedBy != 0) {
-        Say("stopped by signal " + std::to_string(run.result.stoppedBy) + ": the tool and what it started were stopped");
+        Say(Text(m::kStoppedBySignal, {std::to_string(run.result.stoppedBy)}));
         return -run.result.stoppedBy;
     }
     const THowItEnded how = HowItEnded(o, run.result);
     if (how.status == kWellFormed)
-        Say("exit status 0 after " + Seconds(run.result.seconds));
+        Say(Text(m::kExitZero, {Seconds(run.result.seconds)}));
     if (const TEnd end = TakePrintedCommands(o, scratch, run, how))
         return *end;
     return Outcome(o, scratch, how, LookAt(scratch));

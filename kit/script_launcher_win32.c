@@ -32,9 +32,46 @@ static const struct {
     {L".ps1", L"powershell.exe", L" -NoProfile -ExecutionPolicy Bypass -File"},
 };
 
-static int Fail(const wchar_t* what, const wchar_t* name)
+/* Everything it says, each message whole in English and in Japanese (the
+ * user's interface language chooses); %ls is the name it is about. */
+enum { kNoName, kNoFolder, kNoScript, kManyScripts, kNoMemory, kNoInterpreter, kCannotStart };
+static const struct {
+    const wchar_t* english;
+    const wchar_t* japanese;
+} kMessages[] = {
+    {L"cannot tell its own name", L"自分の名前がわかりません"},
+    {L"cannot tell its own folder", L"自分のフォルダーがわかりません"},
+    {L"no script beside it named %ls", L"横に %ls という名前のスクリプトがありません"},
+    {L"more than one script beside it named %ls", L"横に %ls という名前のスクリプトが二つ以上あります"},
+    {L"out of memory", L"メモリーが足りません"},
+    {L"no interpreter on PATH, and no one-line file, for %ls",
+     L"%ls のインタープリターが PATH になく、1 行のファイルもありません"},
+    {L"cannot start %ls", L"%ls を起動できません"},
+};
+
+/* Says the message on standard error: to a console in its characters, else
+ * as UTF-8; ends with the status of a launch that could not be done. */
+static int Fail(int message, const wchar_t* name)
 {
-    fwprintf(stderr, L"%ls: %ls%ls\n", LAUNCHER, what, name);
+    static wchar_t shown[4096], text[8192];
+    const int japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0, written = 0;
+    int n;
+    /* A name is shown up to a few thousand characters: enough to know it. */
+    wcsncpy(shown, name, 4095);
+    shown[4095] = L'\0';
+    n = swprintf(text, 8190, L"%ls: ", LAUNCHER);
+    n += swprintf(text + n, (size_t)(8190 - n), japanese ? kMessages[message].japanese : kMessages[message].english,
+                  shown);
+    text[n++] = L'\n';
+    if (GetConsoleMode(err, &mode)) {
+        WriteConsoleW(err, text, (DWORD)n, &written, NULL);
+    } else {
+        static char bytes[8192 * 3];
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, n, bytes, (int)sizeof bytes, NULL, NULL);
+        WriteFile(err, bytes, (DWORD)(size > 0 ? size : 0), &written, NULL);
+    }
     return 127;
 }
 
@@ -149,11 +186,11 @@ int wmain(int argc, wchar_t** argv)
     int scripts = 0, i;
 
     if (length == 0 || length >= 32768)
-        return Fail(L"cannot tell its own name", L"");
+        return Fail(kNoName, L"");
     wcscpy(folder, self);
     slash = wcsrchr(folder, L'\\');
     if (slash == NULL)
-        return Fail(L"cannot tell its own folder", L"");
+        return Fail(kNoFolder, L"");
     *slash = L'\0';
     dot = wcsrchr(slash + 1, L'.');
     base = (size_t)((dot != NULL ? dot : slash + 1 + wcslen(slash + 1)) - folder);
@@ -173,13 +210,13 @@ int wmain(int argc, wchar_t** argv)
         FindClose(search);
     }
     if (scripts != 1)
-        return Fail(scripts == 0 ? L"no script beside it named " : L"more than one script beside it named ", pattern);
+        return Fail(scripts == 0 ? kNoScript : kManyScripts, pattern);
 
     swprintf(pattern, 32768, L"%.*ls.interpreter", (int)base, self);
     line = InterpreterLine(pattern);
     if (line != NULL && *line != L'\0') {
         if (!AddText(&command, line))
-            return Fail(L"out of memory", L"");
+            return Fail(kNoMemory, L"");
     } else {
         const wchar_t* ext = wcsrchr(script, L'.');
         size_t k;
@@ -191,20 +228,20 @@ int wmain(int argc, wchar_t** argv)
             ok = AddArgument(&command, found) && AddText(&command, kInterpreters[k].options);
         }
         if (!ok)
-            return Fail(L"no interpreter on PATH, and no one-line file, for ", script);
+            return Fail(kNoInterpreter, script);
     }
     free(line);
 
     if (!AddText(&command, L" ") || !AddArgument(&command, script))
-        return Fail(L"out of memory", L"");
+        return Fail(kNoMemory, L"");
     for (i = 1; i < argc; ++i)
         if (!AddText(&command, L" ") || !AddArgument(&command, argv[i]))
-            return Fail(L"out of memory", L"");
+            return Fail(kNoMemory, L"");
 
     ZeroMemory(&si, sizeof si);
     si.cb = sizeof si;
     if (!CreateProcessW(NULL, command.s, NULL, NULL, TRUE, 0, NULL, folder, &si, &pi))
-        return Fail(L"cannot start ", command.s);
+        return Fail(kCannotStart, command.s);
     WaitForSingleObject(pi.hProcess, INFINITE);
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);

@@ -25,8 +25,12 @@
 
 #include "Arguments.h"
 #include "JwwTool.h"
+#include "Console.h"
+#include "KitMessages.h"
 
 namespace fs = std::filesystem;
+namespace m = kit::messages;
+using kit::Text;
 
 namespace {
 
@@ -99,7 +103,7 @@ bool IsExecutable(const fs::path& p)
 
 int Fail(const std::string& what)
 {
-    std::fprintf(stderr, "jww-zip: %s\n", what.c_str());
+    kit::Put(stderr, Text(m::kZipFailed, {what}) + "\n");
     return 1;
 }
 
@@ -109,14 +113,14 @@ int main(int argc, char** argv)
 {
     const std::vector<fs::path> args = ToolArguments(argc, argv);
     if (args.size() < 2 || args.size() > 3) {
-        std::fputs("usage: jww-zip ZIP FOLDER [STAMP]\n", stderr);
+        kit::Put(stderr, Text(m::kZipUsage));
         return 2;
     }
     int64_t stamp = kFirstZipTime;
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
     const std::string given = args.size() == 3 ? ArgumentText(args[2]) : (epoch != nullptr ? epoch : "");
     if (!given.empty() && !ParseStamp(given, stamp)) {
-        std::fprintf(stderr, "jww-zip: the time %s is no number of seconds since 1970\n", given.c_str());
+        kit::Put(stderr, Text(m::kZipBadStamp, {given}) + "\n");
         return 2;
     }
     const fs::path& zip = args[0];
@@ -124,7 +128,7 @@ int main(int argc, char** argv)
 
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return Fail(ArgumentText(folder) + " is no folder");
+        return Fail(Text(m::kZipNoFolder, {ArgumentText(folder)}));
     std::vector<TEntry> entries;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
@@ -134,10 +138,10 @@ int main(int argc, char** argv)
         entries.push_back({std::string(name.begin(), name.end()), it->path(), IsExecutable(it->path())});
     }
     if (ec)
-        return Fail("cannot list " + ArgumentText(folder) + ": " + ec.message());
+        return Fail(Text(m::kZipCannotList, {ArgumentText(folder), ec.message()}));
     // Beyond these a zip needs its 64-bit records, which none of ours does.
     if (entries.size() > 0xFFFFU)
-        return Fail("more than 65535 files");
+        return Fail(Text(m::kZipTooManyFiles));
     std::sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) { return a.name < b.name; });
 
     const auto [date, time] = DosDateTime(stamp);
@@ -147,9 +151,9 @@ int main(int argc, char** argv)
         std::ifstream in(e.path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.eof() && !in)
-            return Fail("cannot read " + ArgumentText(e.path));
+            return Fail(Text(m::kCannotRead, {ArgumentText(e.path)}));
         if (bytes.size() >= 0xFFFFFFFFU || out.size() + bytes.size() >= 0xFFFFFFFFU)
-            return Fail("more than 4 GiB");
+            return Fail(Text(m::kZipTooLarge));
         const uint32_t crc = Crc32(bytes);
         const auto size = static_cast<uint32_t>(bytes.size());
         const auto offset = static_cast<uint32_t>(out.size());
@@ -192,7 +196,7 @@ int main(int argc, char** argv)
         central += e.name;
     }
     if (out.size() + central.size() >= 0xFFFFFFFFU)
-        return Fail("more than 4 GiB");
+        return Fail(Text(m::kZipTooLarge));
     const auto centralOffset = static_cast<uint32_t>(out.size());
     out += central;
     Put32(out, 0x06054B50U);
@@ -213,14 +217,14 @@ int main(int argc, char** argv)
         file.close();
         if (!file) {
             fs::remove(partial, ec);
-            return Fail("cannot write " + ArgumentText(zip));
+            return Fail(Text(m::kCannotWrite, {ArgumentText(zip)}));
         }
     }
     fs::rename(partial, zip, ec);
     if (ec) {
         fs::remove(partial, ec);
-        return Fail("cannot write " + ArgumentText(zip));
+        return Fail(Text(m::kCannotWrite, {ArgumentText(zip)}));
     }
-    std::printf("made %s\n", ArgumentText(zip).c_str());
+    kit::Put(stdout, Text(m::kZipMade, {ArgumentText(zip)}));
     return 0;
 }

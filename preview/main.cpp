@@ -17,28 +17,29 @@
 
 #include "Arguments.h"
 #include "CommandTexts.h"
+#include "Console.h"
 #include "JwwGaibu.h"
+#include "KitMessages.h"
 #include "Picture.h"
 #include "StepClock.h"
 #include "SvgOut.h"
 
 namespace fs = std::filesystem;
+namespace m = kit::messages;
 
 namespace {
 
 int Usage()
 {
-    std::fputs("usage: jww-preview [--timings] [-o OUT.svg] [--after FILE2] [FILE]\n", stderr);
+    kit::Put(stderr, kit::Text(m::kPreviewUsage));
     return 2;
 }
 
 // Names go through the library's path text, which takes any name; bytes
 // that are no text show as U+FFFD.
-void Fail(std::string_view what, const fs::path& p, std::string_view why)
+void Fail(const TJwwMessage& what, const fs::path& p, std::string_view why = {})
 {
-    const std::string name = TextToUtf8(PathToText(p));
-    std::fprintf(stderr, "jww-preview: %.*s %.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(name.size()), name.data(), static_cast<int>(why.size()), why.data());
+    kit::Put(stderr, kit::Text(what, {TextToUtf8(PathToText(p)), why}) + "\n");
 }
 
 // Reads p into jg; says why not on standard error.
@@ -46,7 +47,7 @@ bool Read(TJGdata& jg, const fs::path& p, TJwwReadParts parts)
 {
     if (jg.OpenTempFile(p, parts))
         return true;
-    Fail("cannot read", p, FileErrorText(jg.LastFileError()));
+    Fail(m::kPreviewCannotRead, p, FileErrorText(jg.LastFileError(), kit::Language()));
     return false;
 }
 
@@ -54,7 +55,7 @@ bool Write(const fs::path& out, const jwwpreview::TSource& before, const jwwprev
 {
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     if (!file.is_open()) {
-        Fail("cannot write", out, "cannot be created");
+        Fail(m::kPreviewCannotCreate, out);
         return false;
     }
     jwwpreview::TSvgOut svg(file);
@@ -64,7 +65,7 @@ bool Write(const fs::path& out, const jwwpreview::TSource& before, const jwwprev
     if (!written || file.fail()) {
         std::error_code ec;
         fs::remove(out, ec);
-        Fail("cannot write", out, "the write failed");
+        Fail(m::kPreviewWriteFailed, out);
         return false;
     }
     return true;
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
         out = fs::path(in).replace_extension(".svg");
     std::error_code ec;
     if (fs::equivalent(in, out, ec) || (!second.empty() && fs::equivalent(second, out, ec))) {
-        Fail("will not overwrite", out, "it is an input");
+        Fail(m::kPreviewInput, out);
         return 2;
     }
 

@@ -342,10 +342,13 @@ def check_starter(c, usr, windows_prefix, work):
     env = dict(os.environ, PATH=os.path.join(usr, 'bin') + os.pathsep + os.environ['PATH'],
                CMAKE_PREFIX_PATH=usr, JWWGAIBU=windows_prefix)
     project = os.path.join(folder, 'mytool')
-    steps = [('starter-native', folder, 'build', 'mytool'), ('starter-cross', project, 'build-win', 'mytool.exe')]
-    for marker, cwd, build, exe in steps:
+    # The native recipe as a Japanese author runs it, the kit speaking Japanese;
+    # the cross one in English.
+    steps = [('starter-native', folder, 'build', 'mytool', 'ja_JP.UTF-8'),
+             ('starter-cross', project, 'build-win', 'mytool.exe', 'C.UTF-8')]
+    for marker, cwd, build, exe, locale in steps:
         script = ''.join(l + '\n' for l in blocks[marker].splitlines() if not l.startswith('JWWGAIBU='))
-        run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=cwd, env=env,
+        run = subprocess.run(['bash', '-euo', 'pipefail', '-c', script], cwd=cwd, env=dict(env, LC_ALL=locale),
                              capture_output=True, text=True, timeout=900)
         if not c.expect(run.returncode == 0, f'the recipe <!-- {marker} --> failed:\n{script}{run.stdout}{run.stderr}'):
             return

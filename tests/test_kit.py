@@ -25,7 +25,7 @@ EXAMPLE = os.path.join(HERE, "data", "examples", "JWC_TEMP.TXT")
 ARGS = None
 
 # jww-run's exit statuses, one per outcome.
-WELL_FORMED, NOT_ACCEPTED, NO_FILE, MALFORMED, TIMED_OUT, CRASHED, TOOL_FAILED = 0, 2, 3, 4, 5, 6, 7
+WELL_FORMED, RUN_FAILED, NOT_ACCEPTED, NO_FILE, MALFORMED, TIMED_OUT, CRASHED, TOOL_FAILED = 0, 1, 2, 3, 4, 5, 6, 7
 
 # A crash of a tool must stay a signal: the sanitizers' own handlers off.
 os.environ["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""),
@@ -44,9 +44,24 @@ def command(name, *args):
     return ([ARGS.runner] if ARGS.runner else []) + [program(name)] + list(args)
 
 
-def run(name, *args, timeout=120):
+# The kit speaks the user's language: natively by the locale, under Wine by
+# the user's interface language. Every run is in English (main) but where a
+# test asks for Japanese.
+LANGUAGES = {
+    "en": ({"LC_ALL": "C.UTF-8"}, {"M284_WINE_MESSAGES": "C"}),
+    "ja": ({"LC_ALL": "ja_JP.UTF-8"}, {"M284_WINE_MESSAGES": ""}),
+}
+
+
+def language_env(language):
+    native, wine = LANGUAGES[language]
+    return wine if ARGS.runner else native
+
+
+def run(name, *args, timeout=120, language="en", cwd=None):
     """Runs a kit program; (status, what it printed)."""
-    p = subprocess.run(command(name, *args), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
+    p = subprocess.run(command(name, *args), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout,
+                       env=dict(os.environ, **language_env(language)), cwd=cwd)
     return p.returncode, p.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
 
 
@@ -249,6 +264,16 @@ class JwwRun(unittest.TestCase):
                     f.write(body + "\n")
                 status, out = run("kit/jww-run", "--file", EXAMPLE, "--interpreter", "sh", "--stdout", "--", script)
                 self.outcome(status, out, expected, says)
+        # An interpreter named by a path relative to the current folder is
+        # found, though the script starts from another folder.
+        os.makedirs(os.path.join(self.dir, "bin"))
+        shutil.copy(shutil.which("sh"), os.path.join(self.dir, "bin", "mysh"))
+        with open(script, "w") as f:
+            f.write("echo lc2; echo 1 2 3 4\n")
+        status, out = run("kit/jww-run", "--file", EXAMPLE, "--interpreter", "bin/mysh -e", "--stdout", script,
+                          cwd=self.dir)
+        self.outcome(status, out, WELL_FORMED, "outcome: command file, well-formed")
+        self.assertIn("(script, by " + os.path.join(self.dir, "bin", "mysh") + " -e)", out)
 
     def test_wines_own_lines_are_shown_apart(self):
         if ARGS.runner or shutil.which("sh") is None:
@@ -403,6 +428,48 @@ class JwwCheck(unittest.TestCase):
             shutil.rmtree(folder, ignore_errors=True)
 
 
+class Languages(unittest.TestCase):
+    """The kit in English and in Japanese: the same statuses and FILE:LINE: form, each in its own words."""
+
+    def test_faults_and_outcomes_in_both_languages(self):
+        folder = tempfile.mkdtemp(prefix="m284-kit-")
+        try:
+            bad = os.path.join(folder, "bad.txt")
+            with open(bad, "wb") as f:
+                f.write(b"lg2\r\nci 0 0\r\nlw99999\n")
+            misbehave = program("tests/kit-misbehave")
+            cases = [
+                (("kit/jww-check", bad), 1,
+                 [bad + ':2: "ci": a circle (an arc: 7) takes 3 numbers, not 2',
+                  bad + ":3: the line ends in LF alone, not CR LF", bad + ": 3 faults, 3 lines; 1 command"],
+                 [bad + ':2: "ci": 円（円弧は 7 個）の数値は 3 個です（2 個ではありません）',
+                  bad + ":3: 行末が CR LF ではなく LF だけです", bad + ": 誤り 3 件、3 行。コマンド 1"]),
+                (("kit/jww-run", "--file", EXAMPLE, program("app/m284")), WELL_FORMED,
+                 ["outcome: command file, well-formed", "JWC_TEMP.TXT: well-formed, 6 lines; 6 commands: 1 line;"],
+                 ["結果: コマンドファイル、正しい形式です", "JWC_TEMP.TXT: 正しい形式、6 行。コマンド 6（線 1）、属性行 5（lg2 ly3 lc5 lt1 lw3）、図形 1"]),
+                (("kit/jww-run", "--file", EXAMPLE, misbehave, "return5"), TOOL_FAILED,
+                 ["outcome: the tool failed: exit status 5 after"],
+                 ["結果: ツールが失敗しました: ", "後に終了状態 5。JWC_TEMP.TXT はホストが書いたままです"]),
+                (("kit/jww-run", "--file", EXAMPLE, misbehave, "delete"), NO_FILE,
+                 ["outcome: no file: JWC_TEMP.TXT is gone (the write-back failed)"],
+                 ["結果: ファイルなし: JWC_TEMP.TXT がなくなりました（書き戻しに失敗しました）"]),
+                (("kit/jww-run", "--timeout", "0", misbehave), RUN_FAILED,
+                 ["jww-run: --timeout takes a number of seconds above 0"],
+                 ["jww-run: --timeout には 0 より大きい秒数を指定します"]),
+            ]
+            for args, status, english, japanese in cases:
+                for language, words in (("en", english), ("ja", japanese)):
+                    with self.subTest(args=args[0], case=args[-1], language=language):
+                        got, out = run(*args, language=language)
+                        self.assertEqual(got, status, out)
+                        for w in words:
+                            self.assertIn(w, out)
+                        if language == "ja":
+                            self.assertNotIn("outcome:", out)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -410,6 +477,8 @@ def main():
     parser.add_argument("--runner")
     parser.add_argument("--windows-bin")
     ARGS, rest = parser.parse_known_args()
+    ARGS.bin = os.path.abspath(ARGS.bin)
+    os.environ.update(language_env("en"))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

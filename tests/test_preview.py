@@ -35,10 +35,11 @@ TEXT_KEYS = {"ch", "cv", "cs", "cr", "co", "cp", "ct", "ck", "cz", "c2"}
 CIRCULAR = {"sc": "solidc", "se": "solide", "so": "solido", "sg": "solidg"}
 
 
-def run(folder, *args):
+def run(folder, *args, env=None):
     """Runs the preview in folder; (status, stderr)."""
     cmd = ([ARGS.runner] if ARGS.runner else []) + [ARGS.exe] + list(args)
-    p = subprocess.run(cmd, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    p = subprocess.run(cmd, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60,
+                       env=dict(os.environ, **(env or {})))
     return p.returncode, p.stderr.decode("utf-8", "replace")
 
 
@@ -340,6 +341,15 @@ class TestPicture(Folder):
                 self.assertEqual(rc, 2)
         self.assertEqual(self.get("ok.txt"), b"0 0 1 1\r\n")
 
+    def test_it_speaks_the_users_language(self):
+        japanese = {"M284_WINE_MESSAGES": ""} if ARGS.runner else {"LC_ALL": "ja_JP.UTF-8"}
+        for env, says in [(None, "jww-preview: cannot read 無い.txt: the file or a folder on its path does not exist"),
+                          (japanese, "jww-preview: 無い.txt を読めません: ファイルまたはパスのフォルダーがありません")]:
+            with self.subTest(says=says):
+                rc, err = run(self.dir, "無い.txt", env=env)
+                self.assertEqual(rc, 1)
+                self.assertIn(says, err)
+
 
 def read_png(path):
     """(width, height, rows of RGBA tuples) of an 8-bit RGB or RGBA PNG."""
@@ -457,6 +467,8 @@ def main():
     parser.add_argument("--render", action="store_true")
     ARGS, rest = parser.parse_known_args()
     ARGS.exe = os.path.abspath(ARGS.exe)
+    # Its messages in English (natively the locale, under Wine the user's interface language).
+    os.environ.update({"M284_WINE_MESSAGES": "C"} if ARGS.runner else {"LC_ALL": "C.UTF-8"})
     if ARGS.runner:
         ARGS.runner = os.path.abspath(ARGS.runner)
     if ARGS.render and shutil.which("rsvg-convert") is None:

@@ -139,6 +139,20 @@ class JwwNew(InFolder):
                 self.assertEqual(sorted(os.listdir(self.dir)), ["taken"])
                 self.assertEqual(self.get("taken/keep.txt"), b"mine")
 
+    def test_it_speaks_the_users_language(self):
+        japanese = {"M284_WINE_MESSAGES": ""} if ARGS.runner else {"LC_ALL": "ja_JP.UTF-8"}
+        for env, says in [(None, "2tool: a tool's name is letters, digits"),
+                          (japanese, "2tool: ツールの名前は英字、数字、\"-\"、\"_\" で、英字で始めます")]:
+            with self.subTest(says=says):
+                status, out = run(self.dir, "jww-new", "2tool", env=env)
+                self.assertEqual(status, 2, out)
+                self.assertIn(says, out)
+        # A Japanese author's project: the same code, its comments in Japanese.
+        status, out = run(self.dir, "jww-new", "jp_tool", env=japanese)
+        self.assertEqual(status, 0, out)
+        self.assertIn("jp_tool を作りました", out)
+        self.assertIn("// jp_tool: ホストの CAD プログラムの外部変形。", self.get("jp_tool/main.cpp").decode("utf-8"))
+
 
 def main():
     global ARGS
@@ -147,6 +161,9 @@ def main():
     parser.add_argument("--runner")
     ARGS, rest = parser.parse_known_args()
     ARGS.bin = os.path.abspath(ARGS.bin)
+    # English unless a test asks for Japanese (natively the locale, under Wine
+    # the user's interface language).
+    os.environ.update({"M284_WINE_MESSAGES": "C"} if ARGS.runner else {"LC_ALL": "C.UTF-8"})
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "JwwMessages.h"
+
 // The encoding the file was found in.
 enum class TJwwCheckEncoding {
     CodePage932, // no byte-order mark: the host's ANSI code page
@@ -24,7 +26,8 @@ enum class TJwwCheckEncoding {
 };
 
 // One fault: the line it is on (1 for the first; 0 for the file as a whole)
-// and what is wrong, in English.
+// and what is wrong, in the language the check was asked for (English
+// unless a TJwwLanguage says otherwise).
 struct TJwwCheckFault {
     size_t line = 0;
     std::string what;
@@ -78,17 +81,19 @@ const char* CommandKindName(TJwwCommandKind k, size_t n);
 // write with arguments in range passes; so does the single line "hq". Lines
 // end where the library's reader ends them: at CR LF, LF or a lone CR; any
 // end but CR LF is a fault of its line.
-TJwwCheckResult CheckCommandBytes(std::string_view bytes);
+// The faults are worded in language.
+TJwwCheckResult CheckCommandBytes(std::string_view bytes, TJwwLanguage language = TJwwLanguage::English);
 
 // Checks the file at path; read false, and one fault at line 0, when it
 // cannot be read.
-TJwwCheckResult CheckCommandFile(const std::filesystem::path& path);
+TJwwCheckResult CheckCommandFile(const std::filesystem::path& path,
+                                 TJwwLanguage language = TJwwLanguage::English);
 
 // The summary in one line: "6 commands: 1 line, 1 circle; 5 attribute lines
 // (lg2 ly3 lc5 lt1 lw3); 2 shapes" (the first 16 distinct attribute lines,
 // then how many more), or "hq: accepted, nothing to draw". Control
-// characters show escaped ("\x00").
-std::string CheckSummary(const TJwwCheckResult& r);
+// characters show escaped ("\x00"). In Japanese, the same in its words.
+std::string CheckSummary(const TJwwCheckResult& r, TJwwLanguage language = TJwwLanguage::English);
 
 // ---- The check in bounded memory ------------------------------------------------
 
@@ -127,7 +132,8 @@ using TJwwCheckLineSink = std::function<void(size_t line, std::string_view utf8)
 // (a longer command line is a fault; a text or a comment may be that long).
 class TJwwCommandCheck {
 public:
-    explicit TJwwCommandCheck(TJwwCheckFaultSink onFault, TJwwCheckLineSink onLine = {});
+    explicit TJwwCommandCheck(TJwwCheckFaultSink onFault, TJwwCheckLineSink onLine = {},
+                              TJwwLanguage language = TJwwLanguage::English);
     ~TJwwCommandCheck();
     TJwwCommandCheck(const TJwwCommandCheck&) = delete;
     TJwwCommandCheck& operator=(const TJwwCommandCheck&) = delete;
@@ -148,10 +154,11 @@ inline constexpr size_t kJwwCheckLineHeld = size_t{1} << 20;
 // Checks the file at path with TJwwCommandCheck, read a piece at a time:
 // read false, and one fault at line 0, when it cannot be read.
 TJwwCheckSummary CheckCommandStream(const std::filesystem::path& path, const TJwwCheckFaultSink& onFault,
-                                    const TJwwCheckLineSink& onLine = {});
+                                    const TJwwCheckLineSink& onLine = {},
+                                    TJwwLanguage language = TJwwLanguage::English);
 
 // The summary of a streaming check, in the words of CheckSummary.
-std::string CheckSummary(const TJwwCheckSummary& s);
+std::string CheckSummary(const TJwwCheckSummary& s, TJwwLanguage language = TJwwLanguage::English);
 
 // Text of a file as a message shows it: control characters and NUL escaped
 // ("\x0D"), cut to about 80 characters with how many bytes were left out.

@@ -1,6 +1,8 @@
 // Why a file of the exchange object could not be read or written.
 #pragma once
 
+#include "JwwMessages.h"
+
 // Why the last OpenTempFile or SaveTempFile failed (TJGdata::LastFileError).
 enum class TJwwFileError {
     None,        // it did not fail
@@ -18,3 +20,5 @@ enum class TJwwFileError {
 // A short English text of the reason, such as "the file does not exist";
 // never null.
 const char* FileErrorText(TJwwFileError e);
+// The same in language (in Japanese, "ファイルまたはパスのフォルダーがありません").
+const char* FileErrorText(TJwwFileError e, TJwwLanguage language);

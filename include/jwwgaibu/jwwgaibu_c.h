@@ -563,13 +563,25 @@ typedef struct jww_check_info {
 JWW_API int jww_check_file(const char* path, jww_check** out);
 /* Checks the n bytes of a command file at bytes (null only for n 0). */
 JWW_API int jww_check_bytes(const char* bytes, size_t n, jww_check** out);
+/* The languages a check words its faults and summary in (TJwwLanguage). */
+enum { JWW_ENGLISH = 0, JWW_JAPANESE = 1 };
+/* The user's language (JwwUserLanguage): JWW_JAPANESE under a Japanese
+ * locale (on Windows the user's interface language; elsewhere LC_ALL, else
+ * LC_MESSAGES, else LANG), JWW_ENGLISH otherwise. */
+JWW_API int32_t jww_user_language(void);
+/* jww_check_file and jww_check_bytes with the faults and the summary worded
+ * in language (JWW_ENGLISH, JWW_JAPANESE; JWW_KIND for any other); the two
+ * above are these in English. */
+JWW_API int jww_check_file_in(const char* path, int32_t language, jww_check** out);
+JWW_API int jww_check_bytes_in(const char* bytes, size_t n, int32_t language, jww_check** out);
 /* Releases a check's result; null is allowed. */
 JWW_API void jww_check_free(jww_check* c);
 JWW_API int jww_check_get_info(const jww_check* c, jww_check_info* out);
 /* Fault i, in line order: the line it is on (1 the first, 0 the file as a
- * whole) and what is wrong, in English. */
+ * whole) and what is wrong, in the check's language. */
 JWW_API int jww_check_fault(const jww_check* c, size_t i, size_t* line, char* buf, size_t size, size_t* needed);
-/* The summary in one line, as jww-check prints it (CheckSummary). */
+/* The summary in one line, as jww-check prints it (CheckSummary), in the
+ * check's language. */
 JWW_API int jww_check_summary(const jww_check* c, char* buf, size_t size, size_t* needed);
 
 /* ---- The host's side ------------------------------------------------------------------ */

@@ -37,7 +37,7 @@ __all__ = [
     "Exchange", "Parts", "Kind", "HostEncoding", "Fit", "Transform", "TransformReport", "Box",
     "Attr", "Line", "Circle", "Arc", "Text", "Point", "Mark", "Dim", "Block", "Solid2", "Solid3", "Solid4",
     "RoundSolid", "RingSolid", "Entity", "IndicatedPoint", "Header", "Current", "TextKind", "CheckResult",
-    "check_file", "check_bytes", "float_str", "fixed_str", "to_float", "to_int", "exchange_path",
+    "check_file", "check_bytes", "user_language", "ENGLISH", "JAPANESE", "float_str", "fixed_str", "to_float", "to_int", "exchange_path",
     "split_exchange_argument", "library_version", "load_library", "KEEP", "MAX_THREADS",
     "JwwError", "MisuseError", "RangeError", "KindError", "FileError", "NoMemoryError", "NotNumberError",
 ]
@@ -467,18 +467,37 @@ def _check_result(handle: c_void_p) -> CheckResult:
         l.jww_check_free(handle)
 
 
-def check_file(path: PathArg) -> CheckResult:
+# The languages a check words its faults and summary in.
+ENGLISH = "en"
+JAPANESE = "ja"
+_LANGUAGES = {ENGLISH: 0, JAPANESE: 1}
+
+
+def user_language() -> str:
+    """The user's language, JAPANESE under a Japanese locale (on Windows the
+    user's interface language), else ENGLISH: what the kit speaks."""
+    return JAPANESE if _n.lib().jww_user_language() == _LANGUAGES[JAPANESE] else ENGLISH
+
+
+def _language(language: str) -> int:
+    if language not in _LANGUAGES:
+        raise ValueError(f"no language {language!r}: {ENGLISH!r} or {JAPANESE!r}")
+    return _LANGUAGES[language]
+
+
+def check_file(path: PathArg, language: str = ENGLISH) -> CheckResult:
     """Checks the command file at path as the host reads it (read False, one
-    fault at line 0, when it cannot be read)."""
+    fault at line 0, when it cannot be read); the faults and the summary in
+    language (ENGLISH, or JAPANESE; user_language() for the kit's)."""
     h = c_void_p()
-    _n.check(_n.lib().jww_check_file(_n.path_arg(path), byref(h)))
+    _n.check(_n.lib().jww_check_file_in(_n.path_arg(path), _language(language), byref(h)))
     return _check_result(h)
 
 
-def check_bytes(data: bytes) -> CheckResult:
-    """Checks the bytes of a command file."""
+def check_bytes(data: bytes, language: str = ENGLISH) -> CheckResult:
+    """Checks the bytes of a command file, worded in language as check_file."""
     h = c_void_p()
-    _n.check(_n.lib().jww_check_bytes(bytes(data), len(data), byref(h)))
+    _n.check(_n.lib().jww_check_bytes_in(bytes(data), len(data), _language(language), byref(h)))
     return _check_result(h)
 
 

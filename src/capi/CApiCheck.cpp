@@ -8,12 +8,14 @@
 #include "capi/CApi.h"
 #include "JwwCheck.h"
 #include "JwwHostFile.h"
+#include "JwwMessages.h"
 
 using namespace jwwgaibu::capi;
 
 struct jww_check {
     TJwwCheckSummary summary;
     std::vector<TJwwCheckFault> faults;
+    TJwwLanguage language = TJwwLanguage::English;
 };
 
 namespace {
@@ -26,14 +28,24 @@ void Finish(jww_check& c)
                      [](const TJwwCheckFault& a, const TJwwCheckFault& b) { return a.line < b.line; });
 }
 
+// The language of a check, or none for a number that names none.
+bool LanguageOf(int32_t language, TJwwLanguage& out)
+{
+    if (language != JWW_ENGLISH && language != JWW_JAPANESE)
+        return false;
+    out = language == JWW_JAPANESE ? TJwwLanguage::Japanese : TJwwLanguage::English;
+    return true;
+}
+
 template <typename Check>
-int Make(jww_check** out, Check&& check)
+int Make(jww_check** out, TJwwLanguage language, Check&& check)
 {
     if (out == nullptr)
         return JWW_MISUSE;
     *out = nullptr;
     return Guard(nullptr, [&]() -> int {
         auto c = std::make_unique<jww_check>();
+        c->language = language;
         c->summary = check([&](const TJwwCheckFault& f) { c->faults.push_back(f); });
         Finish(*c);
         *out = c.release();
@@ -45,23 +57,46 @@ int Make(jww_check** out, Check&& check)
 
 extern "C" {
 
-int jww_check_file(const char* path, jww_check** out)
+int jww_check_file_in(const char* path, int32_t language, jww_check** out)
 {
+    TJwwLanguage lang = TJwwLanguage::English;
     if (path == nullptr)
         return JWW_MISUSE;
-    return Make(out, [&](const TJwwCheckFaultSink& sink) { return CheckCommandStream(PathOf(path), sink); });
+    if (!LanguageOf(language, lang))
+        return JWW_KIND;
+    return Make(out, lang, [&](const TJwwCheckFaultSink& sink) {
+        return CheckCommandStream(PathOf(path), sink, {}, lang);
+    });
 }
 
-int jww_check_bytes(const char* bytes, size_t n, jww_check** out)
+int jww_check_bytes_in(const char* bytes, size_t n, int32_t language, jww_check** out)
 {
+    TJwwLanguage lang = TJwwLanguage::English;
     if (bytes == nullptr && n > 0)
         return JWW_MISUSE;
-    return Make(out, [&](const TJwwCheckFaultSink& sink) {
-        TJwwCommandCheck check(sink);
+    if (!LanguageOf(language, lang))
+        return JWW_KIND;
+    return Make(out, lang, [&](const TJwwCheckFaultSink& sink) {
+        TJwwCommandCheck check(sink, {}, lang);
         if (n > 0)
             check.Feed(std::string_view(bytes, n));
         return check.Finish();
     });
+}
+
+int jww_check_file(const char* path, jww_check** out)
+{
+    return jww_check_file_in(path, JWW_ENGLISH, out);
+}
+
+int jww_check_bytes(const char* bytes, size_t n, jww_check** out)
+{
+    return jww_check_bytes_in(bytes, n, JWW_ENGLISH, out);
+}
+
+int32_t jww_user_language(void)
+{
+    return JwwUserLanguage() == TJwwLanguage::Japanese ? JWW_JAPANESE : JWW_ENGLISH;
 }
 
 void jww_check_free(jww_check* c)
@@ -104,7 +139,8 @@ int jww_check_summary(const jww_check* c, char* buf, size_t size, size_t* needed
 {
     if (c == nullptr)
         return JWW_MISUSE;
-    return Guard(nullptr, [&]() -> int { return CopyOut(nullptr, CheckSummary(c->summary), buf, size, needed); });
+    return Guard(nullptr,
+                 [&]() -> int { return CopyOut(nullptr, CheckSummary(c->summary, c->language), buf, size, needed); });
 }
 
 int jww_write_host_file(jww_data* d, const char* path, int32_t encoding)

@@ -11,10 +11,13 @@
 #include "exchange/FormatRules.h"
 #include "exchange/KeyMatch.h"
 #include "exchange/RecordKeys.h"
+#include "host/CheckMessages.h"
 #include "JwwTool.h"
 #include "text/NumberText.h"
 
 namespace jwwgaibu {
+
+namespace m = messages;
 
 namespace {
 
@@ -209,9 +212,9 @@ std::string TCommandChecker::Key() const
 bool TCommandChecker::OneValue()
 {
     if (t_.Count() == 2 && t_.View(1).empty())
-        Fault(Key() + ": a trailing blank (the host then counts one more token)");
+        Fault(m::kTrailingBlank, {Key()});
     else if (t_.Count() != 1)
-        Fault(Key() + " takes no value after it");
+        Fault(m::kNoValueAfter, {Key()});
     return t_.Count() == 1;
 }
 
@@ -219,10 +222,10 @@ bool TCommandChecker::Numbers(int32_t first, int32_t count, const std::string& w
 {
     if (t_.Count() != count) {
         if (t_.Count() == count + 1 && t_.View(count).empty())
-            Fault(Key() + ": a blank after the last number (the host then counts one more token)");
+            Fault(m::kBlankAfterNumbers, {Key()});
         else
-            Fault(Key() + ": " + what + " takes " + std::to_string(count - first) + " numbers, not "
-                  + std::to_string(std::max(t_.Count() - first, 0)));
+            Fault(m::kNumberCount,
+                  {Key(), what, std::to_string(count - first), std::to_string(std::max(t_.Count() - first, 0))});
         return false;
     }
     return Reals(first, count);
@@ -232,7 +235,7 @@ bool TCommandChecker::Reals(int32_t first, int32_t last)
 {
     for (int32_t i = first; i < last; ++i)
         if (!IsReal(t_.View(i))) {
-            Fault(Key() + ": \"" + Shown(t_.View(i)) + "\" is not a number (the host reads it as 0)");
+            Fault(m::kNotANumber, {Key(), Shown(t_.View(i))});
             return false;
         }
     return true;
@@ -252,8 +255,7 @@ void TCommandChecker::BreakPolyline()
 {
     if (!inPolyline_)
         return;
-    Fault(Key() + " inside the polyline begun at line " + std::to_string(polylineAt_)
-          + ": the host ends the polyline here, before its " + Name(keys::kGroupEnd));
+    Fault(m::kPolylineBroken, {Key(), std::to_string(polylineAt_), Name(keys::kGroupEnd)});
     inPolyline_ = false;
     brokenPolyline_ = true;
 }
@@ -266,22 +268,22 @@ void TCommandChecker::Line(size_t no, std::u16string_view line)
         // The text itself, whatever it holds.
         expect_ = TExpect::Command;
         if (line.empty() || IsBlankText(line))
-            Fault("the text of the header at line " + std::to_string(openedAt_) + " is blank");
+            Fault(m::kBlankText, {std::to_string(openedAt_)});
         return;
     }
     if (line.empty()) {
-        Fault("an empty line (the host skips it)");
+        Fault(m::kEmptyLine);
         return;
     }
     for (size_t k = 0; k < line.size(); ++k)
         if (const char16_t c = line[k]; c < 0x20 && c != u'\t' && !line.starts_with(keys::kComment)) {
-            Fault("a control character " + JwwShownText(std::string(1, static_cast<char>(c))) + " at column "
-                  + std::to_string(k + 1) + " (the host drops it)");
+            Fault(m::kControlCharacter,
+                  {JwwShownText(std::string(1, static_cast<char>(c))), std::to_string(k + 1)});
             break;
         }
     t_.Split(line);
     if (t_.Count() == 0) {
-        Fault("a line of nothing but blanks");
+        Fault(m::kOnlyBlanks);
         return;
     }
     if (expect_ == TExpect::DimLine) {
@@ -290,15 +292,14 @@ void TCommandChecker::Line(size_t no, std::u16string_view line)
             expect_ = TExpect::DimHeader;
             return;
         }
-        FaultAt(openedAt_, Name(kDim.start) + " is not followed by the dimension's line");
+        FaultAt(openedAt_, m::kDimensionNoLine, {Name(kDim.start)});
     } else if (expect_ == TExpect::DimHeader) {
         expect_ = TExpect::Command;
         if (t_.View(0) == TextKey(kDim.textNo)) {
             TextHeader(line, true);
             return;
         }
-        FaultAt(openedAt_, "the dimension begun here has no " + Name(TextKey(kDim.textNo))
-                               + " text after its line");
+        FaultAt(openedAt_, m::kDimensionNoText, {Name(TextKey(kDim.textNo))});
     }
     Command(line);
 }
@@ -328,13 +329,12 @@ void TCommandChecker::TextHeader(std::u16string_view line, bool dimension)
     const int32_t tokens = kText.Tokens();
     const bool quoted = t_.Count() == tokens && t_.View(tokens - 1).empty() && line.ends_with(u" \"");
     if (t_.Count() >= tokens && !t_.View(t_.Count() - 1).empty() && line.find(u'"') != std::u16string_view::npos) {
-        Fault(Key() + ": the text goes on a line of its own after the quote");
+        Fault(m::kTextOnItsLine, {Key()});
         Count(dimension ? TJwwCommandKind::Dimension : TJwwCommandKind::Text);
         return;
     }
     if (!quoted) {
-        Fault(Key() + ": a text header is the key, " + std::to_string(kText.Numbers())
-              + " numbers, a blank and a double quote");
+        Fault(m::kTextHeader, {Key(), std::to_string(kText.Numbers())});
     } else {
         Reals(1, tokens - 1);
     }
@@ -350,18 +350,18 @@ void TCommandChecker::TextHeader(std::u16string_view line, bool dimension)
 
 void TCommandChecker::HostRecord(std::u16string_view, std::u16string_view)
 {
-    Fault(Key() + " is a record of the host's file, not a command");
+    Fault(m::kNotACommandRecord, {Key()});
 }
 
 void TCommandChecker::HostRecordKey(std::u16string_view, std::u16string_view key)
 {
-    Fault("\"" + Name(key) + "\" is a record of the host's file, not a command");
+    Fault(m::kNotACommandRecord, {"\"" + Name(key) + "\""});
 }
 
 void TCommandChecker::Quit(std::u16string_view, std::u16string_view key)
 {
     if (t_.Count() != 1 || no_ != 1)
-        Fault(Name(key) + " stands alone, as the whole file");
+        Fault(m::kQuitAlone, {Name(key)});
     s_.hq = true;
 }
 
@@ -370,9 +370,9 @@ void TCommandChecker::Segment(std::u16string_view, std::u16string_view)
     const int32_t n = kLine.Tokens();
     if (!IsSegment()) {
         if (t_.Count() == n + 1 && t_.View(n).empty())
-            Fault("a blank after the line's last number (the host then reads no line)");
+            Fault(m::kSegmentBlank);
         else if (t_.Count() != n)
-            Fault("a line takes " + std::to_string(n) + " numbers, not " + std::to_string(t_.Count()));
+            Fault(m::kSegmentCount, {std::to_string(n), std::to_string(t_.Count())});
         else
             Reals(0, n);
         return;
@@ -384,11 +384,11 @@ void TCommandChecker::Segment(std::u16string_view, std::u16string_view)
 void TCommandChecker::PolylineEnd(std::u16string_view, std::u16string_view key)
 {
     if (t_.Count() != 1)
-        Fault(Name(key) + " stands alone on its line");
+        Fault(m::kStandsAlone, {Name(key)});
     if (inPolyline_)
         Count(TJwwCommandKind::Polyline);
     else if (!brokenPolyline_)
-        Fault(Name(key) + " with no polyline to end");
+        Fault(m::kNoPolylineToEnd, {Name(key)});
     inPolyline_ = false;
     brokenPolyline_ = false;
 }
@@ -396,7 +396,7 @@ void TCommandChecker::PolylineEnd(std::u16string_view, std::u16string_view key)
 void TCommandChecker::Mark(std::u16string_view, std::u16string_view key)
 {
     if (t_.Count() != 1)
-        Fault(Key() + " takes no value");
+        Fault(m::kNoValue, {Key()});
     Attribute(key);
 }
 
@@ -408,7 +408,7 @@ void TCommandChecker::Text(std::u16string_view line, std::u16string_view)
 void TCommandChecker::PolylineStart(std::u16string_view, std::u16string_view key)
 {
     if (t_.Count() != 1)
-        Fault(Name(key) + " stands alone on its line");
+        Fault(m::kStandsAlone, {Name(key)});
     inPolyline_ = true;
     brokenPolyline_ = false;
     polylineAt_ = no_;
@@ -417,7 +417,7 @@ void TCommandChecker::PolylineStart(std::u16string_view, std::u16string_view key
 void TCommandChecker::DimensionStart(std::u16string_view, std::u16string_view key)
 {
     if (t_.Count() != 1)
-        Fault(Name(key) + " stands alone on its line");
+        Fault(m::kStandsAlone, {Name(key)});
     expect_ = TExpect::DimLine;
     openedAt_ = no_;
 }
@@ -425,22 +425,22 @@ void TCommandChecker::DimensionStart(std::u16string_view, std::u16string_view ke
 void TCommandChecker::Zusun(std::u16string_view, std::u16string_view key)
 {
     if (t_.Count() != 1)
-        Fault(Name(key) + " takes no value");
+        Fault(m::kNoValue, {Name(key)});
     Count(TJwwCommandKind::Frame);
 }
 
 void TCommandChecker::Area(std::u16string_view, std::u16string_view)
 {
-    if (Numbers(1, 5, "the area"))
+    if (Numbers(1, 5, Text(m::kTheArea)))
         Count(TJwwCommandKind::Frame);
 }
 
 void TCommandChecker::CircleOrArc(std::u16string_view, std::u16string_view)
 {
     if (t_.Count() == kArc.Tokens()) {
-        if (Numbers(1, kArc.Tokens(), "an arc"))
+        if (Numbers(1, kArc.Tokens(), Text(m::kAnArc)))
             Count(TJwwCommandKind::Arc);
-    } else if (Numbers(1, kCircle.Tokens(), "a circle (an arc: " + std::to_string(kArc.Numbers()) + ")")) {
+    } else if (Numbers(1, kCircle.Tokens(), Text(m::kACircle, {std::to_string(kArc.Numbers())}))) {
         Count(TJwwCommandKind::Circle);
     }
 }
@@ -453,13 +453,12 @@ void TCommandChecker::PointOrMark(std::u16string_view, std::u16string_view key)
             return;
         const auto cod = DecimalInt(t_.View(code));
         if (!cod)
-            Fault(Name(key) + ": the mark code \"" + Shown(t_.View(code)) + "\" is not an integer");
+            Fault(m::kMarkCodeNotInteger, {Name(key), Shown(t_.View(code))});
         else if (ValidMarkCode(static_cast<int32_t>(*cod)) != *cod)
-            Fault(Name(key) + ": mark code " + std::to_string(*cod) + " outside -7..11");
+            Fault(m::kMarkCodeRange, {Name(key), std::to_string(*cod)});
         else
             Count(TJwwCommandKind::Mark);
-    } else if (Numbers(1, kPoint.Tokens(),
-                       "a point (a mark: " + std::to_string(kMark.Numbers()) + " and a code)")) {
+    } else if (Numbers(1, kPoint.Tokens(), Text(m::kAPoint, {std::to_string(kMark.Numbers())}))) {
         Count(TJwwCommandKind::Point);
     }
 }
@@ -467,10 +466,11 @@ void TCommandChecker::PointOrMark(std::u16string_view, std::u16string_view key)
 void TCommandChecker::Solid(std::u16string_view, std::u16string_view)
 {
     const int32_t n = t_.Count();
-    const std::string corners = std::to_string(kSolid2.Numbers()) + ", " + std::to_string(kSolid3.Numbers()) + " or "
-                              + std::to_string(kSolid4.Numbers());
-    if (n == kSolid3.Tokens() || n == kSolid4.Tokens() ? Numbers(1, n, "a solid")
-                                                       : Numbers(1, kSolid2.Tokens(), "a solid (" + corners + ")"))
+    if (n == kSolid3.Tokens() || n == kSolid4.Tokens()
+            ? Numbers(1, n, Text(m::kASolid))
+            : Numbers(1, kSolid2.Tokens(),
+                      Text(m::kASolidCorners, {std::to_string(kSolid2.Numbers()), std::to_string(kSolid3.Numbers()),
+                                               std::to_string(kSolid4.Numbers())})))
         Count(TJwwCommandKind::Solid);
 }
 
@@ -480,8 +480,7 @@ void TCommandChecker::RoundSolid(std::u16string_view, std::u16string_view key)
     const int32_t tokens = isC ? kSolidC.Tokens() : kSolidE.Tokens();
     const int32_t numbers = isC ? kSolidC.Numbers() : kSolidE.Numbers();
     if (t_.Count() != tokens) {
-        Fault(Key() + ": a round solid takes " + std::to_string(numbers) + " numbers and a code, not "
-              + std::to_string(t_.Count() - 1) + " values");
+        Fault(m::kRoundSolidCount, {Key(), std::to_string(numbers), std::to_string(t_.Count() - 1)});
         return;
     }
     const int32_t code = tokens - 1;
@@ -489,9 +488,9 @@ void TCommandChecker::RoundSolid(std::u16string_view, std::u16string_view key)
         return;
     const auto cod = DecimalInt(t_.View(code));
     if (!cod)
-        Fault(Key() + ": the code \"" + Shown(t_.View(code)) + "\" is not an integer");
+        Fault(m::kCodeNotInteger, {Key(), Shown(t_.View(code))});
     else if (isC ? !IsSolidCCode(static_cast<int32_t>(*cod)) : !IsSolidECode(static_cast<int32_t>(*cod)))
-        Fault(Key() + ": code " + std::to_string(*cod) + (isC ? " is none of 100, 5, 0, -1" : " is neither 100 nor 0"));
+        Fault(isC ? m::kSolidCCode : m::kSolidECode, {Key(), std::to_string(*cod)});
     else
         Count(TJwwCommandKind::RoundSolid);
 }
@@ -499,7 +498,7 @@ void TCommandChecker::RoundSolid(std::u16string_view, std::u16string_view key)
 void TCommandChecker::Ring(std::u16string_view, std::u16string_view key)
 {
     const int32_t tokens = key == kSolidG.keys ? kSolidG.Tokens() : kSolidO.Tokens();
-    if (Numbers(1, tokens, "a round solid with an inner radius"))
+    if (Numbers(1, tokens, Text(m::kARing)))
         Count(TJwwCommandKind::RoundSolid);
 }
 
@@ -508,16 +507,15 @@ void TCommandChecker::Font(std::u16string_view line, std::u16string_view)
     // The quote keeps the blanks of the name; without it the host reads
     // only the first word.
     if (!line.starts_with(keys::kFontWritten) && t_.Count() > 1)
-        Fault("a font name with blanks needs the quote: " + Name(keys::kFontWritten) + " and the name");
+        Fault(m::kFontQuote, {Name(keys::kFontWritten)});
     Attribute(line);
 }
 
 void TCommandChecker::LayerAttribute(std::u16string_view line, std::u16string_view key)
 {
     const std::u16string_view rest = t_.View(0).substr(key.size());
-    const char* what = key == keys::kGroup ? "layer group" : "layer";
     if (rest.size() != 1 || !IsHexDigit(rest[0]))
-        Fault(Key() + ": the " + std::string(what) + " is one hexadecimal digit 0..F (the host reads only the first)");
+        Fault(key == keys::kGroup ? m::kGroupDigit : m::kLayerDigit, {Key()});
     else if (OneValue())
         Attribute(line);
 }
@@ -527,26 +525,26 @@ void TCommandChecker::NumberAttribute(std::u16string_view line, std::u16string_v
     const std::u16string_view rest = t_.View(0).substr(key.size());
     const auto v = DecimalInt(rest);
     if (!v) {
-        Fault(Key() + ": \"" + Shown(rest) + "\" after " + Name(key) + " is not an integer");
+        Fault(m::kNotAnInteger, {Key(), Shown(rest), Name(key)});
         return;
     }
     if (key == keys::kLineWidth && ValidWidth(static_cast<int32_t>(*v)) != *v) {
-        Fault(Key() + ": width " + std::to_string(*v) + " outside 0..30000");
+        Fault(m::kWidthRange, {Key(), std::to_string(*v)});
         return;
     }
     const bool colour = key == keys::kColour;
     if (colour && *v == keys::kSolidColour && t_.Count() == 2) {
         const auto rgb = DecimalInt(t_.View(1));
         if (!rgb)
-            Fault(Key() + ": the solid colour \"" + Shown(t_.View(1)) + "\" is not an integer");
+            Fault(m::kSolidColourNotInteger, {Key(), Shown(t_.View(1))});
         else if (ValidRgb(static_cast<int32_t>(*rgb)) != *rgb)
-            Fault(Key() + ": solid colour " + std::to_string(*rgb) + " outside 0..16777215");
+            Fault(m::kSolidColourRange, {Key(), std::to_string(*rgb)});
         else
             Attribute(line);
         return;
     }
     if (colour && t_.Count() == 2)
-        Fault(Key() + ": only colour " + std::to_string(keys::kSolidColour) + " carries a value");
+        Fault(m::kOnlySolidColourValue, {Key(), std::to_string(keys::kSolidColour)});
     else if (OneValue())
         Attribute(line);
 }
@@ -555,7 +553,7 @@ void TCommandChecker::TextKindAttribute(std::u16string_view line, std::u16string
 {
     const auto v = DecimalInt(t_.View(0).substr(key.size()));
     if (!v || !IsTextKind(static_cast<int32_t>(*v))) {
-        Fault(Key() + ": the text kind is 0..10");
+        Fault(m::kTextKindRange, {Key()});
         return;
     }
     if (*v != 0) {
@@ -564,13 +562,13 @@ void TCommandChecker::TextKindAttribute(std::u16string_view line, std::u16string
         return;
     }
     if (t_.Count() != 5) {
-        Fault(Key() + ": the free kind 0 takes width, height, spacing and colour");
+        Fault(m::kFreeTextKind, {Key()});
         return;
     }
     if (!Reals(1, 4))
         return;
     if (!DecimalInt(t_.View(4))) {
-        Fault(Key() + ": the colour \"" + Shown(t_.View(4)) + "\" is not an integer");
+        Fault(m::kTextColourNotInteger, {Key(), Shown(t_.View(4))});
         return;
     }
     Attribute(line);
@@ -580,14 +578,14 @@ void TCommandChecker::TextCodeAttribute(std::u16string_view line, std::u16string
 {
     const std::u16string_view rest = t_.View(0).substr(key.size());
     if (rest.size() != 1 || rest[0] < u'0' || rest[0] > u'8')
-        Fault(Key() + ": the text code is one digit 0..8 (the host reads only the first)");
+        Fault(m::kTextCodeDigit, {Key()});
     else if (OneValue())
         Attribute(line);
 }
 
 void TCommandChecker::NoCommand(std::u16string_view, std::u16string_view)
 {
-    Fault(Key() + " is no command");
+    Fault(m::kNoCommand, {Key()});
 }
 
 bool TCommandChecker::FreeText(std::u16string_view line) const
@@ -598,14 +596,13 @@ bool TCommandChecker::FreeText(std::u16string_view line) const
 void TCommandChecker::End()
 {
     if (expect_ == TExpect::Text)
-        FaultAt(openedAt_, "the text header has no text line after it");
+        FaultAt(openedAt_, m::kTextNoLine);
     else if (expect_ == TExpect::DimLine)
-        FaultAt(openedAt_, Name(kDim.start) + " is not followed by the dimension's line");
+        FaultAt(openedAt_, m::kDimensionNoLine, {Name(kDim.start)});
     else if (expect_ == TExpect::DimHeader)
-        FaultAt(openedAt_, "the dimension begun here has no " + Name(TextKey(kDim.textNo))
-                               + " text after its line");
+        FaultAt(openedAt_, m::kDimensionNoText, {Name(TextKey(kDim.textNo))});
     if (inPolyline_)
-        FaultAt(polylineAt_, "the polyline begun here has no " + Name(keys::kGroupEnd) + " at its end");
+        FaultAt(polylineAt_, m::kPolylineOpen, {Name(keys::kGroupEnd)});
 }
 
 } // namespace jwwgaibu

@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "JwwCheck.h"
+#include "JwwMessages.h"
 #include "exchange/Tokenizer.h"
 
 namespace jwwgaibu {
@@ -25,8 +27,9 @@ inline constexpr size_t kShownChars = 80;
 // too; without, what is kept of them is bounded.
 class TCommandChecker {
 public:
-    TCommandChecker(TJwwCheckSummary& s, const TJwwCheckFaultSink& fault, std::vector<std::string>* every)
-        : s_(s), fault_(fault), every_(every) {}
+    TCommandChecker(TJwwCheckSummary& s, const TJwwCheckFaultSink& fault, std::vector<std::string>* every,
+                    TJwwLanguage language)
+        : s_(s), fault_(fault), every_(every), language_(language) {}
 
     // Checks line no (1 for the first) of the file.
     void Line(size_t no, std::u16string_view line);
@@ -63,11 +66,15 @@ public:
 private:
     enum class TExpect { Command, Text, DimLine, DimHeader };
 
-    void Fault(std::string what) { FaultAt(no_, std::move(what)); }
-    void FaultAt(size_t line, std::string what)
+    void Fault(const TJwwMessage& m, std::initializer_list<std::string_view> args = {}) { FaultAt(no_, m, args); }
+    void FaultAt(size_t line, const TJwwMessage& m, std::initializer_list<std::string_view> args = {})
     {
         ++s_.faults;
-        fault_({line, std::move(what)});
+        fault_({line, JwwMessageText(m, language_, args)});
+    }
+    std::string Text(const TJwwMessage& m, std::initializer_list<std::string_view> args = {}) const
+    {
+        return JwwMessageText(m, language_, args);
     }
     void Count(TJwwCommandKind k) { ++s_.kinds[static_cast<size_t>(k)]; }
     // An attribute line, counted and listed once.
@@ -91,6 +98,7 @@ private:
     TJwwCheckSummary& s_;
     const TJwwCheckFaultSink& fault_;
     std::vector<std::string>* every_;
+    TJwwLanguage language_;
     std::unordered_set<std::string> seen_;  // the attribute lines listed so far
     std::unordered_set<size_t> hashes_;     // those after them, bounded
     TTokenizer t_;

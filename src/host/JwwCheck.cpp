@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "exchange/RecordKeys.h"
+#include "host/CheckMessages.h"
 #include "host/CommandRules.h"
 #include "JwwTool.h"
 #include "platform/LineSplit.h"
@@ -19,10 +20,11 @@
 namespace {
 
 namespace keys = jwwgaibu::keys;
+namespace m = jwwgaibu::messages;
 
 // The characters of one line of bytes in code page 932; a fault for each
 // byte that is no character.
-std::u16string DecodeCp932Line(std::string_view bytes, std::string& fault)
+std::u16string DecodeCp932Line(std::string_view bytes, std::string& fault, TJwwLanguage lang)
 {
     std::u16string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -33,7 +35,7 @@ std::u16string DecodeCp932Line(std::string_view bytes, std::string& fault)
             const bool validTrail = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
             if (!validTrail || (c == 0x30FB && !(b == 0x81 && trail == 0x45))) {
                 if (fault.empty())
-                    fault = "bytes that are no character of code page 932 at column " + std::to_string(i + 1);
+                    fault = JwwMessageText(m::kNoCp932Characters, lang, {std::to_string(i + 1)});
                 out += u'?';
                 if (!validTrail)
                     continue;
@@ -45,7 +47,7 @@ std::u16string DecodeCp932Line(std::string_view bytes, std::string& fault)
         }
         if (b == 0x80 || b == 0xA0 || b >= 0xFD) {
             if (fault.empty())
-                fault = "a byte that is no character of code page 932 at column " + std::to_string(i + 1);
+                fault = JwwMessageText(m::kNoCp932Character, lang, {std::to_string(i + 1)});
             out += u'?';
             continue;
         }
@@ -54,11 +56,11 @@ std::u16string DecodeCp932Line(std::string_view bytes, std::string& fault)
     return out;
 }
 
-std::u16string DecodeUtf8Line(std::string_view bytes, std::string& fault)
+std::u16string DecodeUtf8Line(std::string_view bytes, std::string& fault, TJwwLanguage lang)
 {
     std::u16string out = Utf8ToText(bytes);
     if (TextToUtf8(out) != bytes)
-        fault = "bytes that are not UTF-8";
+        fault = JwwMessageText(m::kNotUtf8, lang);
     return out;
 }
 
@@ -90,8 +92,9 @@ enum class TLineEnd { CrLf, Lf, Cr, None };
 // the library's reader splits them, each decoded and handed to the rules.
 struct TJwwCommandCheck::TImpl {
     TImpl(TJwwCheckFaultSink faultSink, TJwwCheckLineSink lineSink, std::vector<std::string>* everyAttribute,
-          std::vector<std::string>* everyLine)
-        : onFault(std::move(faultSink)), onLine(std::move(lineSink)), text(everyLine), checker(s, onFault, everyAttribute)
+          std::vector<std::string>* everyLine, TJwwLanguage lang)
+        : onFault(std::move(faultSink)), onLine(std::move(lineSink)), text(everyLine), language(lang),
+          checker(s, onFault, everyAttribute, lang)
     {
         s.read = true;
     }
@@ -125,14 +128,14 @@ struct TJwwCommandCheck::TImpl {
         else if (lineBytes > 0)
             EndLine(TLineEnd::None);
         if (no == 0) {
-            Fault(0, "the file is empty (with no commands a tool writes " + TextToUtf8(keys::kQuit) + ")");
+            Fault(0, m::kEmptyFile, {TextToUtf8(keys::kQuit)});
             return s;
         }
         checker.End();
         if (s.hq && no > 1) {
             // Commands after it, or hq after commands (a fault of its own line).
             if (firstIsQuit)
-                Fault(1, TextToUtf8(keys::kQuit) + " stands alone, as the whole file");
+                Fault(1, m::kQuitAlone, {TextToUtf8(keys::kQuit)});
             s.hq = false;
         }
         return s;
@@ -143,6 +146,10 @@ struct TJwwCommandCheck::TImpl {
         ++s.faults;
         onFault({at, std::move(what)});
     }
+    void Fault(size_t at, const TJwwMessage& msg, std::initializer_list<std::string_view> args = {})
+    {
+        Fault(at, JwwMessageText(msg, language, args));
+    }
 
     void Begin()
     {
@@ -150,13 +157,13 @@ struct TJwwCommandCheck::TImpl {
         std::string_view b = start;
         if (b.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || b.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
             s.encoding = TJwwCheckEncoding::Utf32;
-            Fault(0, "UTF-32: a command file is code page 932, or UTF-8 with a byte-order mark");
+            Fault(0, m::kUtf32);
             stopped = true;
             return;
         }
         if (b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF")) {
             s.encoding = TJwwCheckEncoding::Utf16;
-            Fault(0, "UTF-16: a command file is code page 932, or UTF-8 with a byte-order mark");
+            Fault(0, m::kUtf16);
             stopped = true;
             return;
         }
@@ -214,18 +221,18 @@ struct TJwwCommandCheck::TImpl {
         const bool utf8 = s.encoding == TJwwCheckEncoding::Utf8Bom;
         const std::string_view raw = cut ? WholeCharacters(line, utf8) : std::string_view(line);
         if (how == TLineEnd::None)
-            Fault(no, "the last line has no CR LF after it");
+            Fault(no, m::kLastLineOpen);
         else if (how == TLineEnd::Lf)
-            Fault(no, "the line ends in LF alone, not CR LF (the host's file and every command end with CR LF)");
+            Fault(no, m::kLfAlone);
         else if (how == TLineEnd::Cr)
-            Fault(no, "the line ends in CR alone, not CR LF (the host's file and every command end with CR LF)");
+            Fault(no, m::kCrAlone);
         std::string decodeFault;
-        const std::u16string text16 = utf8 ? DecodeUtf8Line(raw, decodeFault) : DecodeCp932Line(raw, decodeFault);
+        const std::u16string text16 = utf8 ? DecodeUtf8Line(raw, decodeFault, language)
+                                          : DecodeCp932Line(raw, decodeFault, language);
         if (!decodeFault.empty())
             Fault(no, decodeFault);
         if (cut && !checker.FreeText(text16))
-            Fault(no, "a line of " + std::to_string(lineBytes) + " bytes, longer than any command: only its first "
-                          + std::to_string(line.size()) + " are checked");
+            Fault(no, m::kLongLine, {std::to_string(lineBytes), std::to_string(line.size())});
         if (no == 1)
             firstIsQuit = text16 == keys::kQuit;
         if (onLine || text != nullptr) {
@@ -243,6 +250,7 @@ struct TJwwCommandCheck::TImpl {
     TJwwCheckFaultSink onFault;
     TJwwCheckLineSink onLine;
     std::vector<std::string>* text;
+    TJwwLanguage language;
     TJwwCheckSummary s;
     jwwgaibu::TCommandChecker checker;
     std::string start;      // the first bytes, until the byte-order mark is known
@@ -255,8 +263,8 @@ struct TJwwCommandCheck::TImpl {
     size_t no = 0;
 };
 
-TJwwCommandCheck::TJwwCommandCheck(TJwwCheckFaultSink onFault, TJwwCheckLineSink onLine)
-    : impl_(std::make_unique<TImpl>(std::move(onFault), std::move(onLine), nullptr, nullptr))
+TJwwCommandCheck::TJwwCommandCheck(TJwwCheckFaultSink onFault, TJwwCheckLineSink onLine, TJwwLanguage language)
+    : impl_(std::make_unique<TImpl>(std::move(onFault), std::move(onLine), nullptr, nullptr, language))
 {
 }
 
@@ -297,16 +305,16 @@ bool ReadPieces(const std::filesystem::path& path, Feed&& feed, TJwwFileError& e
     }
 }
 
-std::string CannotBeRead(TJwwFileError e)
+std::string CannotBeRead(TJwwFileError e, TJwwLanguage language)
 {
-    return std::string("cannot be read: ") + FileErrorText(e);
+    return JwwMessageText(m::kCannotBeRead, language, {FileErrorText(e, language)});
 }
 
 // The whole result: every fault, every distinct attribute line, every line.
 class TWholeCheck {
 public:
-    TWholeCheck()
-        : impl_([this](const TJwwCheckFault& f) { r_.faults.push_back(f); }, {}, &r_.attributes, &r_.text)
+    explicit TWholeCheck(TJwwLanguage language)
+        : impl_([this](const TJwwCheckFault& f) { r_.faults.push_back(f); }, {}, &r_.attributes, &r_.text, language)
     {
     }
 
@@ -359,45 +367,42 @@ size_t TJwwCheckSummary::Shapes() const
     return ShapesOf(kinds);
 }
 
+static_assert(std::size(jwwgaibu::messages::kKindNames) == kJwwCommandKinds);
+
 const char* CommandKindName(TJwwCommandKind k, size_t n)
 {
-    constexpr std::array<std::array<const char*, 2>, kJwwCommandKinds> names = {{
-        {"line", "lines"}, {"polyline", "polylines"}, {"circle", "circles"}, {"arc", "arcs"},
-        {"text", "texts"}, {"dimension", "dimensions"}, {"point", "points"}, {"mark", "marks"},
-        {"solid", "solids"}, {"round solid", "round solids"}, {"attribute line", "attribute lines"},
-        {"comment", "comments"}, {"frame line", "frame lines"},
-    }};
-    return names[static_cast<size_t>(k)][n == 1 ? 0 : 1];
+    const TJwwMessage& name = m::kKindNames[static_cast<size_t>(k)];
+    return n == 1 ? name.englishOne : name.english;
 }
 
-TJwwCheckResult CheckCommandBytes(std::string_view bytes)
+TJwwCheckResult CheckCommandBytes(std::string_view bytes, TJwwLanguage language)
 {
-    TWholeCheck check;
+    TWholeCheck check(language);
     check.Feed(bytes);
     return check.Finish();
 }
 
-TJwwCheckResult CheckCommandFile(const std::filesystem::path& path)
+TJwwCheckResult CheckCommandFile(const std::filesystem::path& path, TJwwLanguage language)
 {
-    TWholeCheck check;
+    TWholeCheck check(language);
     TJwwFileError error = TJwwFileError::None;
     if (ReadPieces(path, [&](std::string_view piece) { check.Feed(piece); }, error))
         return check.Finish();
     TJwwCheckResult r;
-    r.faults.push_back({0, CannotBeRead(error)});
+    r.faults.push_back({0, CannotBeRead(error, language)});
     return r;
 }
 
 TJwwCheckSummary CheckCommandStream(const std::filesystem::path& path, const TJwwCheckFaultSink& onFault,
-                                    const TJwwCheckLineSink& onLine)
+                                    const TJwwCheckLineSink& onLine, TJwwLanguage language)
 {
-    TJwwCommandCheck check(onFault, onLine);
+    TJwwCommandCheck check(onFault, onLine, language);
     TJwwFileError error = TJwwFileError::None;
     if (ReadPieces(path, [&](std::string_view piece) { check.Feed(piece); }, error))
         return check.Finish();
     TJwwCheckSummary s;
     s.faults = 1;
-    onFault({0, CannotBeRead(error)});
+    onFault({0, CannotBeRead(error, language)});
     return s;
 }
 
@@ -425,7 +430,7 @@ std::string JwwShownText(std::string_view utf8)
     return out;
 }
 
-std::string CheckSummary(const TJwwCheckResult& r)
+std::string CheckSummary(const TJwwCheckResult& r, TJwwLanguage language)
 {
     TJwwCheckSummary s;
     s.hq = r.hq;
@@ -433,39 +438,45 @@ std::string CheckSummary(const TJwwCheckResult& r)
     s.distinctAttributes = r.attributes.size();
     s.attributes.assign(r.attributes.begin(), r.attributes.begin() + static_cast<std::ptrdiff_t>(
                                                   std::min(r.attributes.size(), kJwwSummaryAttributes)));
-    return CheckSummary(s);
+    return CheckSummary(s, language);
 }
 
-std::string CheckSummary(const TJwwCheckSummary& r)
+std::string CheckSummary(const TJwwCheckSummary& r, TJwwLanguage language)
 {
+    const auto text = [language](const TJwwMessage& msg, std::initializer_list<std::string_view> args = {}) {
+        return JwwMessageText(msg, language, args);
+    };
     if (r.hq)
-        return TextToUtf8(keys::kQuit) + ": accepted, nothing to draw";
+        return text(m::kAccepted, {TextToUtf8(keys::kQuit)});
     size_t commands = 0;
     std::string kinds;
     for (size_t k = 0; k < r.kinds.size(); ++k) {
         if (r.kinds[k] == 0)
             continue;
         commands += r.kinds[k];
-        const auto kind = static_cast<TJwwCommandKind>(k);
-        if (kind == TJwwCommandKind::Attribute)
+        if (static_cast<TJwwCommandKind>(k) == TJwwCommandKind::Attribute)
             continue;
-        kinds += (kinds.empty() ? "" : ", ") + std::to_string(r.kinds[k]) + " " + CommandKindName(kind, r.kinds[k]);
+        const std::string n = std::to_string(r.kinds[k]);
+        if (!kinds.empty())
+            kinds += text(m::kKindSeparator);
+        kinds += text(m::kKindCount, {n, text(m::kKindNames[k], {n})});
     }
-    std::string s = std::to_string(commands) + (commands == 1 ? " command" : " commands");
-    if (!kinds.empty())
-        s += ": " + kinds;
+    const std::string counted = text(m::kCommands, {std::to_string(commands)});
+    const std::string shapes = text(m::kShapes, {std::to_string(r.Shapes())});
     const size_t attributes = r.kinds[static_cast<size_t>(TJwwCommandKind::Attribute)];
-    if (attributes > 0) {
-        s += "; " + std::to_string(attributes) + " " + CommandKindName(TJwwCommandKind::Attribute, attributes) + " (";
-        // A long file sets hundreds: the first few say enough.
-        for (size_t i = 0; i < r.attributes.size(); ++i)
-            s += (i ? " " : "") + JwwShownText(r.attributes[i]);
-        if (r.distinctAttributes > r.attributes.size())
-            s += std::string(" and ") + (r.distinctAttributes >= kJwwDistinctAttributesCounted ? "at least " : "")
-               + std::to_string(r.distinctAttributes - r.attributes.size()) + " more";
-        s += ")";
-    }
-    const size_t shapes = r.Shapes();
-    s += "; " + std::to_string(shapes) + (shapes == 1 ? " shape" : " shapes");
-    return s;
+    if (attributes == 0)
+        return kinds.empty() ? text(m::kSummaryBare, {counted, shapes}) : text(m::kSummaryKinds, {counted, kinds, shapes});
+    // A long file sets hundreds: the first few say enough.
+    std::string listed;
+    for (size_t i = 0; i < r.attributes.size(); ++i)
+        listed += (i ? " " : "") + JwwShownText(r.attributes[i]);
+    const std::string n = std::to_string(attributes);
+    const std::string name = text(m::kKindNames[static_cast<size_t>(TJwwCommandKind::Attribute)], {n});
+    const std::string more = std::to_string(r.distinctAttributes - r.attributes.size());
+    const std::string attributeLines
+        = r.distinctAttributes <= r.attributes.size()                  ? text(m::kAttributeLines, {n, name, listed})
+        : r.distinctAttributes >= kJwwDistinctAttributesCounted ? text(m::kAttributeLinesAtLeast, {n, name, listed, more})
+                                                                : text(m::kAttributeLinesMore, {n, name, listed, more});
+    return kinds.empty() ? text(m::kSummaryAttributes, {counted, attributeLines, shapes})
+                         : text(m::kSummaryKindsAttributes, {counted, kinds, attributeLines, shapes});
 }

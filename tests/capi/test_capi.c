@@ -329,6 +329,19 @@ static void test_check(void)
     EXPECT(line == 2);
     jww_check_free(c);
 
+    /* The same check worded in Japanese; a language that is none is refused. */
+    EXPECT_CODE(jww_check_bytes_in(bad, sizeof bad - 1, JWW_JAPANESE, &c), JWW_OK);
+    EXPECT_CODE(jww_check_fault(c, 1, &line, what, sizeof what, NULL), JWW_OK);
+    EXPECT(line == 2 && strstr(what, "\xE8\xA1\x8C\xE6\x9C\xAB") != NULL); /* "行末" */
+    EXPECT_CODE(jww_check_summary(c, what, sizeof what, NULL), JWW_OK);
+    EXPECT(strstr(what, "circle") == NULL);
+    jww_check_free(c);
+    c = NULL;
+    EXPECT_CODE(jww_check_bytes_in(bad, sizeof bad - 1, 2, &c), JWW_KIND);
+    EXPECT(c == NULL);
+    EXPECT_CODE(jww_check_file_in(NULL, JWW_ENGLISH, &c), JWW_MISUSE);
+    EXPECT(jww_user_language() == JWW_ENGLISH || jww_user_language() == JWW_JAPANESE);
+
     EXPECT_CODE(jww_check_bytes("hq\r\n", 4, &c), JWW_OK);
     EXPECT_CODE(jww_check_get_info(c, &info), JWW_OK);
     EXPECT(info.hq && info.well_formed);

@@ -40,8 +40,9 @@ class ScriptLauncher(unittest.TestCase):
             f.write(f'{status}\n')
         return os.path.join(self.tool, name)
 
-    def run_launcher(self, args, path_dir=None):
-        env = dict(os.environ)
+    def run_launcher(self, args, path_dir=None, language='C'):
+        # Its words in the user's interface language: English unless asked.
+        env = dict(os.environ, M284_WINE_MESSAGES=language)
         if path_dir:
             env['WINEPATH'] = windows(path_dir)
         # Started from another folder, as the host may start it.
@@ -81,6 +82,9 @@ class ScriptLauncher(unittest.TestCase):
         run = self.run_launcher([])
         self.assertEqual(run.returncode, 127)
         self.assertIn(b'no script', run.stderr)
+        run = self.run_launcher([], language='')
+        self.assertEqual(run.returncode, 127)
+        self.assertIn('circles.* という名前のスクリプトがありません'.encode('utf-8'), run.stderr)
 
 
 if __name__ == '__main__':

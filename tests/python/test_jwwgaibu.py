@@ -160,6 +160,12 @@ def test_the_check():
     assert jwwgaibu.check_bytes(b'hq\r\n').hq
     missing = jwwgaibu.check_file(os.path.join(DATA, 'no-such-file'))
     assert not missing.read and missing.faults[0][0] == 0
+    # Worded in Japanese when asked, the same faults at the same lines.
+    ja = jwwgaibu.check_bytes(b'ci 0 0\r\nlc5\n', jwwgaibu.JAPANESE)
+    assert [line for line, _ in ja.faults] == [1, 2] and '行末が CR LF ではなく LF だけです' in ja.faults[1][1]
+    assert 'コマンド' in ja.summary and jwwgaibu.user_language() in (jwwgaibu.ENGLISH, jwwgaibu.JAPANESE)
+    with pytest.raises(ValueError):
+        jwwgaibu.check_bytes(b'hq\r\n', 'fr')
 
 
 def test_numbers_and_threads():
