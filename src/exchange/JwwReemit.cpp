@@ -195,15 +195,18 @@ struct TShapeSender {
 
 } // namespace
 
-// ---- The lines formatted ahead ------------------------------------------------
+// ---- The lines measured ahead -------------------------------------------------
 
 // The shape lines of a chunk of the order list, formatted by a worker into
 // a scratch object of its own: entity k of the chunk wrote lines first[k]
-// to first[k + 1] - 1 of lines.
+// to first[k + 1] - 1 of lines. The caller's walk notes, for entity k, how
+// many attribute lines it wrote before the shape (attr[k]).
 struct TJGdata::TPreformed {
     const TJwwCommandBuffer* lines = nullptr;
     const std::vector<uint32_t>* first = nullptr;
+    uint16_t* attr = nullptr;
     size_t entity = 0;
+    size_t entityStart = 0; // the line the entity's first attribute line went to
 };
 
 // ---- The dispatch by kind ----------------------------------------------------
@@ -214,8 +217,9 @@ struct TJGdata::TReemitter {
     TJGdata& d;
     const TOverrides& o;
 
-    // The lines of an entity's shape: sent, or copied from what a
-    // worker formatted ahead when S_EntAllOnThreads runs.
+    // The lines of an entity's shape: sent, or, when S_EntAllOnThreads
+    // runs, room for the lines a worker measured ahead, which it writes
+    // there once the walk is done.
     template <typename Tag, typename Rec>
     static void Shape(TJGdata& d, Tag tag, const Rec& rec)
     {
@@ -223,18 +227,17 @@ struct TJGdata::TReemitter {
             TShapeSender{d}(tag, rec);
             return;
         }
-        const TPreformed& pre = *d.Preformed;
-        const std::string_view text = pre.lines->Text();
+        TPreformed& pre = *d.Preformed;
         const std::span<const uint32_t> ends = pre.lines->Ends();
         const size_t from = (*pre.first)[pre.entity];
         const size_t to = (*pre.first)[pre.entity + 1];
+        const size_t slot = jwwgaibu::ValidCount(d.t_Mem, d.t_MemN);
+        // An entity writes a handful of attribute lines at most.
+        pre.attr[pre.entity] = static_cast<uint16_t>(slot - pre.entityStart);
         if (from == to)
             return;
-        // The entity's lines at once, as one line writer after another
-        // would write them.
         const uint32_t start = from == 0 ? 0 : ends[from - 1];
-        const size_t slot = jwwgaibu::ValidCount(d.t_Mem, d.t_MemN);
-        d.t_Mem.AppendLines(slot, text.substr(start, ends[to - 1] - start), ends.subspan(from, to - from), start);
+        d.t_Mem.AppendHole(slot, ends[to - 1] - start, to - from);
         d.t_MemN = static_cast<int32_t>(slot + (to - from));
     }
 
@@ -269,64 +272,155 @@ void TJGdata::S_EntKind(const TJwwEntNo& e, const TOverrides& o)
 }
 
 
+namespace {
+
+// The shape lines of entries from .. to - 1 of the order list, formatted
+// into scratch: entity k of them wrote lines first[k] to first[k + 1] - 1.
+void FormatShapes(const TJGdata& source, int32_t from, int32_t to, TJGdata& scratch, std::vector<uint32_t>& first)
+{
+    scratch.t_Mem.resize(0);
+    scratch.t_MemN = 0;
+    first.clear();
+    first.reserve(static_cast<size_t>(to - from) + 1);
+    for (int32_t p = from; p < to; ++p) {
+        first.push_back(static_cast<uint32_t>(scratch.t_MemN));
+        JwwVisitEntity(source, source.EntNo[static_cast<size_t>(p)], TShapeSender{scratch});
+    }
+    first.push_back(static_cast<uint32_t>(scratch.t_MemN));
+}
+
+} // namespace
+
 bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
 {
-    // A chunk of the order list and the shape lines a worker formatted for
-    // it; the scratch object holds nothing but those lines.
+    // A chunk of the order list and its shape lines, formatted by a worker
+    // into a scratch object that holds nothing but them.
     struct TSlot {
         int32_t from = 0, to = 0;
         TJGdata scratch;
         std::vector<uint32_t> first;
-        TPreformed pre;
+    };
+    // Where the walk put a chunk: its first line and byte, and the entities
+    // of it walked.
+    struct TPlaced {
+        int32_t from = 0, to = 0;
+        size_t slot = 0, at = 0;
     };
     const TJGdata& source = *this;
     const int32_t chunk = std::max(Split.reemitChunk, 1);
     // Room for every thread's chunk and one more being taken.
     const auto window = static_cast<size_t>(threads) + 2;
-    // The workers only read the entity lists, which this thread leaves
-    // alone while they run; each writes into its slot's scratch object.
-    jwwgaibu::TOrderedPipeline<TSlot> pipeline(threads, window, [&source](TSlot& s) {
-        s.scratch.t_Mem.resize(0);
-        s.scratch.t_MemN = 0;
-        s.first.clear();
-        s.first.reserve(static_cast<size_t>(s.to - s.from) + 1);
-        for (int32_t p = s.from; p < s.to; ++p) {
-            s.first.push_back(static_cast<uint32_t>(s.scratch.t_MemN));
-            JwwVisitEntity(source, source.EntNo[static_cast<size_t>(p)], TShapeSender{s.scratch});
+    std::vector<uint16_t> attr(static_cast<size_t>(n));
+    std::vector<TPlaced> placed;
+    placed.reserve(static_cast<size_t>(n / chunk) + 1);
+
+    // Writes the shape lines of a placed chunk into the room the walk left:
+    // each entity's after its attribute lines. Threads fill distinct chunks.
+    auto fill = [this, &source, &attr](const TPlaced& c, TJGdata& scratch, std::vector<uint32_t>& first) {
+        FormatShapes(source, c.from, c.to, scratch, first);
+        const std::string_view text = scratch.t_Mem.Text();
+        const std::span<const uint32_t> ends = scratch.t_Mem.Ends();
+        const std::span<const uint32_t> placedEnds = t_Mem.Ends();
+        size_t slot = c.slot;
+        size_t at = c.at;
+        for (int32_t p = c.from; p < c.to; ++p) {
+            const size_t k = static_cast<size_t>(p - c.from);
+            if (const size_t skip = attr[static_cast<size_t>(p)]; skip > 0) {
+                slot += skip;
+                at = placedEnds[slot - 1];
+            }
+            const size_t from = first[k], to = first[k + 1];
+            if (from == to)
+                continue;
+            const uint32_t start = from == 0 ? 0 : ends[from - 1];
+            t_Mem.FillLines(slot, at, text.substr(start, ends[to - 1] - start), ends.subspan(from, to - from),
+                            start);
+            slot += to - from;
+            at += ends[to - 1] - start;
         }
-        s.first.push_back(static_cast<uint32_t>(s.scratch.t_MemN));
-    });
+    };
+
     int32_t next = 0;
     bool stopped = false;
-    struct TDone {
-        const TPreformed*& p;
-        ~TDone() { p = nullptr; }
-    } done{Preformed};
-    pipeline.Run(
-        [&](TSlot& s) {
-            if (next >= n)
-                return false;
-            s.from = next;
-            s.to = next + std::min(chunk, n - next);
-            next = s.to;
-            return true;
-        },
-        [&](TSlot& s) {
-            TPreformed& pre = s.pre;
-            pre = {&s.scratch.t_Mem, &s.first, 0};
-            Preformed = &pre;
-            for (int32_t p = s.from; p < s.to; ++p) {
-                if (EscPoll(p)) {
-                    stopped = true;
-                    break;
-                }
-                pre.entity = static_cast<size_t>(p - s.from);
-                S_EntKind(EntNo[static_cast<size_t>(p)], o);
-            }
-            Preformed = nullptr;
-            return !stopped;
+    try {
+        // The workers only read the entity lists, which this thread leaves
+        // alone while they run; each writes into its slot's scratch object.
+        jwwgaibu::TOrderedPipeline<TSlot> measure(threads, window, [&source](TSlot& s) {
+            FormatShapes(source, s.from, s.to, s.scratch, s.first);
         });
-    return !stopped;
+        struct TDone {
+            TPreformed*& p;
+            ~TDone() { p = nullptr; }
+        } done{Preformed};
+        measure.Run(
+            [&](TSlot& s) {
+                if (next >= n)
+                    return false;
+                s.from = next;
+                s.to = next + std::min(chunk, n - next);
+                next = s.to;
+                return true;
+            },
+            [&](TSlot& s) {
+                const size_t slot = jwwgaibu::ValidCount(t_Mem, t_MemN);
+                const std::span<const uint32_t> ends = t_Mem.Ends();
+                placed.push_back({s.from, s.from, slot, slot == 0 ? 0 : ends[slot - 1]});
+                TPreformed pre{&s.scratch.t_Mem, &s.first, attr.data() + s.from, 0, 0};
+                Preformed = &pre;
+                for (int32_t p = s.from; p < s.to; ++p) {
+                    if (EscPoll(p)) {
+                        stopped = true;
+                        break;
+                    }
+                    pre.entity = static_cast<size_t>(p - s.from);
+                    pre.entityStart = jwwgaibu::ValidCount(t_Mem, t_MemN);
+                    S_EntKind(EntNo[static_cast<size_t>(p)], o);
+                    placed.back().to = p + 1;
+                }
+                Preformed = nullptr;
+                return !stopped;
+            });
+    } catch (...) {
+        // The lines walked so far are whole, as one thread leaves them; if
+        // even that fails, none are left.
+        try {
+            TJGdata scratch;
+            std::vector<uint32_t> first;
+            for (const TPlaced& c : placed)
+                fill(c, scratch, first);
+        } catch (...) {
+            StopJwwGaibu();
+        }
+        throw;
+    }
+    if (stopped)
+        return false;
+
+    // The buffer no longer moves: workers write the shapes' lines in place.
+    struct TFill {
+        const TPlaced* chunk = nullptr;
+        TJGdata scratch;
+        std::vector<uint32_t> first;
+    };
+    size_t taken = 0;
+    try {
+        jwwgaibu::TOrderedPipeline<TFill> write(threads, window,
+                                                [&fill](TFill& f) { fill(*f.chunk, f.scratch, f.first); });
+        write.Run(
+            [&](TFill& f) {
+                if (taken == placed.size())
+                    return false;
+                f.chunk = &placed[taken++];
+                return true;
+            },
+            [](TFill&) { return true; });
+    } catch (...) {
+        // Out of memory for a chunk's scratch on this thread too: lines
+        // with holes are no commands, so none are left.
+        StopJwwGaibu();
+        throw;
+    }
+    return true;
 }
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
