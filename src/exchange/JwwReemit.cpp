@@ -199,14 +199,18 @@ struct TShapeSender {
 
 // The shape lines of a chunk of the order list, formatted by a worker into
 // a scratch object of its own: entity k of the chunk wrote lines first[k]
-// to first[k + 1] - 1 of lines. The caller's walk notes, for entity k, how
-// many attribute lines it wrote before the shape (attr[k]).
+// to first[k + 1] - 1 of lines. While S_EntAllOnThreads walks, the command
+// buffer holds the attribute lines alone; the walk notes how many of them
+// entity k wrote before its shape (attr[k]) and adds up the shapes' lines
+// and bytes that are to follow them.
 struct TJGdata::TPreformed {
     const TJwwCommandBuffer* lines = nullptr;
     const std::vector<uint32_t>* first = nullptr;
     uint16_t* attr = nullptr;
     size_t entity = 0;
-    size_t entityStart = 0; // the line the entity's first attribute line went to
+    size_t entityStart = 0; // the attribute line the entity's first went to
+    size_t shapeLines = 0;
+    size_t shapeBytes = 0;
 };
 
 // ---- The dispatch by kind ----------------------------------------------------
@@ -218,8 +222,8 @@ struct TJGdata::TReemitter {
     const TOverrides& o;
 
     // The lines of an entity's shape: sent, or, when S_EntAllOnThreads
-    // runs, room for the lines a worker measured ahead, which it writes
-    // there once the walk is done.
+    // walks, counted: a worker measured them ahead and writes them in place
+    // once the walk is done.
     template <typename Tag, typename Rec>
     static void Shape(TJGdata& d, Tag tag, const Rec& rec)
     {
@@ -231,14 +235,13 @@ struct TJGdata::TReemitter {
         const std::span<const uint32_t> ends = pre.lines->Ends();
         const size_t from = (*pre.first)[pre.entity];
         const size_t to = (*pre.first)[pre.entity + 1];
-        const size_t slot = jwwgaibu::ValidCount(d.t_Mem, d.t_MemN);
         // An entity writes a handful of attribute lines at most.
-        pre.attr[pre.entity] = static_cast<uint16_t>(slot - pre.entityStart);
+        pre.attr[pre.entity] = static_cast<uint16_t>(jwwgaibu::ValidCount(d.t_Mem, d.t_MemN) - pre.entityStart);
         if (from == to)
             return;
         const uint32_t start = from == 0 ? 0 : ends[from - 1];
-        d.t_Mem.AppendHole(slot, ends[to - 1] - start, to - from);
-        d.t_MemN = static_cast<int32_t>(slot + (to - from));
+        pre.shapeLines += to - from;
+        pre.shapeBytes += ends[to - 1] - start;
     }
 
     void operator()(TJwwKindTag<kJwwLine>, const TJwwEntLine& r) { d.S_EntLine(r, o.a1, o.a2, o.a3, o.a4, o.a5); }
@@ -300,11 +303,13 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
         TJGdata scratch;
         std::vector<uint32_t> first;
     };
-    // Where the walk put a chunk: its first line and byte, and the entities
-    // of it walked.
+    // A chunk as the walk left it: the entities of it walked, its first
+    // attribute line, and where its lines go from the walk's first line and
+    // byte on.
     struct TPlaced {
         int32_t from = 0, to = 0;
-        size_t slot = 0, at = 0;
+        size_t attrLine = 0;
+        size_t line = 0, at = 0;
     };
     const TJGdata& source = *this;
     const int32_t chunk = std::max(Split.reemitChunk, 1);
@@ -314,30 +319,65 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
     std::vector<TPlaced> placed;
     placed.reserve(static_cast<size_t>(n / chunk) + 1);
 
-    // Writes the shape lines of a placed chunk into the room the walk left:
-    // each entity's after its attribute lines. Threads fill distinct chunks.
-    auto fill = [this, &source, &attr](const TPlaced& c, TJGdata& scratch, std::vector<uint32_t>& first) {
+    // The walk writes the attribute lines alone, into a buffer of their own,
+    // so that this thread touches little of the commands' memory: the
+    // workers write every line in place afterwards, attribute lines and
+    // shapes in order.
+    const size_t base = jwwgaibu::ValidCount(t_Mem, t_MemN);
+    const int32_t baseCount = t_MemN;
+    TJwwCommandBuffer commands = std::move(t_Mem);
+    t_Mem.Release();
+    t_MemN = 0;
+    TJwwCommandBuffer attrLines;
+    TPreformed pre;
+    // The commands back in place, room for the walk's lines after the first
+    // base, every byte of it still to be written. Throws when there is no
+    // room, with the commands back as they were before the walk.
+    auto restore = [&]() {
+        attrLines = std::move(t_Mem);
+        t_Mem = std::move(commands);
+        t_MemN = baseCount;
+        const size_t lines = attrLines.Ends().size() + pre.shapeLines;
+        t_Mem.AppendHole(base, attrLines.Text().size() + pre.shapeBytes, lines);
+        t_MemN = static_cast<int32_t>(base + lines);
+    };
+    // Writes the lines of a placed chunk: each entity's attribute lines, then
+    // its shape's. Threads fill distinct chunks; the last chunk takes the
+    // attribute lines after its last entity too (a walk that failed there).
+    size_t start = 0;
+    auto fill = [&](const TPlaced& c, bool last, TJGdata& scratch, std::vector<uint32_t>& first) {
         FormatShapes(source, c.from, c.to, scratch, first);
         const std::string_view text = scratch.t_Mem.Text();
         const std::span<const uint32_t> ends = scratch.t_Mem.Ends();
-        const std::span<const uint32_t> placedEnds = t_Mem.Ends();
-        size_t slot = c.slot;
-        size_t at = c.at;
+        const std::string_view attrText = attrLines.Text();
+        const std::span<const uint32_t> attrEnds = attrLines.Ends();
+        size_t line = base + c.line;
+        size_t at = start + c.at;
+        size_t a = c.attrLine;
+        const auto put = [&](std::string_view from, std::span<const uint32_t> fromEnds, size_t i, size_t k) {
+            if (k == 0)
+                return;
+            const uint32_t s0 = i == 0 ? 0 : fromEnds[i - 1];
+            const size_t bytes = fromEnds[i + k - 1] - s0;
+            t_Mem.FillLines(line, at, from.substr(s0, bytes), fromEnds.subspan(i, k), s0);
+            line += k;
+            at += bytes;
+        };
         for (int32_t p = c.from; p < c.to; ++p) {
             const size_t k = static_cast<size_t>(p - c.from);
-            if (const size_t skip = attr[static_cast<size_t>(p)]; skip > 0) {
-                slot += skip;
-                at = placedEnds[slot - 1];
-            }
-            const size_t from = first[k], to = first[k + 1];
-            if (from == to)
-                continue;
-            const uint32_t start = from == 0 ? 0 : ends[from - 1];
-            t_Mem.FillLines(slot, at, text.substr(start, ends[to - 1] - start), ends.subspan(from, to - from),
-                            start);
-            slot += to - from;
-            at += ends[to - 1] - start;
+            const size_t skip = attr[static_cast<size_t>(p)];
+            put(attrText, attrEnds, a, skip);
+            a += skip;
+            put(text, ends, first[k], first[k + 1] - first[k]);
         }
+        if (last)
+            put(attrText, attrEnds, a, attrEnds.size() - a);
+    };
+    auto fillHere = [&]() {
+        TJGdata scratch;
+        std::vector<uint32_t> first;
+        for (size_t k = 0; k < placed.size(); ++k)
+            fill(placed[k], k + 1 == placed.size(), scratch, first);
     };
 
     int32_t next = 0;
@@ -362,10 +402,12 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
                 return true;
             },
             [&](TSlot& s) {
-                const size_t slot = jwwgaibu::ValidCount(t_Mem, t_MemN);
-                const std::span<const uint32_t> ends = t_Mem.Ends();
-                placed.push_back({s.from, s.from, slot, slot == 0 ? 0 : ends[slot - 1]});
-                TPreformed pre{&s.scratch.t_Mem, &s.first, attr.data() + s.from, 0, 0};
+                const size_t attrLine = jwwgaibu::ValidCount(t_Mem, t_MemN);
+                const size_t attrBytes = t_Mem.Text().size();
+                placed.push_back({s.from, s.from, attrLine, attrLine + pre.shapeLines, attrBytes + pre.shapeBytes});
+                pre.lines = &s.scratch.t_Mem;
+                pre.first = &s.first;
+                pre.attr = attr.data() + s.from;
                 Preformed = &pre;
                 for (int32_t p = s.from; p < s.to; ++p) {
                     if (EscPoll(p)) {
@@ -382,35 +424,50 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
             });
     } catch (...) {
         // The lines walked so far are whole, as one thread leaves them; if
-        // even that fails, none are left.
+        // there is no room for them, the commands are as before the walk.
         try {
-            TJGdata scratch;
-            std::vector<uint32_t> first;
-            for (const TPlaced& c : placed)
-                fill(c, scratch, first);
+            restore();
+        } catch (...) {
+            t_MemN = baseCount;
+            throw;
+        }
+        start = base == 0 ? 0 : t_Mem.Ends()[base - 1];
+        try {
+            fillHere();
         } catch (...) {
             StopJwwGaibu();
         }
         throw;
     }
-    if (stopped)
+    if (stopped) {
+        t_Mem = std::move(commands);
         return false;
+    }
+    // The same, when the buffer cannot take the walk's lines.
+    try {
+        restore();
+    } catch (...) {
+        t_MemN = baseCount;
+        throw;
+    }
+    start = base == 0 ? 0 : t_Mem.Ends()[base - 1];
 
-    // The buffer no longer moves: workers write the shapes' lines in place.
+    // The buffer no longer moves: workers write the lines in place.
     struct TFill {
-        const TPlaced* chunk = nullptr;
+        size_t chunk = 0;
         TJGdata scratch;
         std::vector<uint32_t> first;
     };
     size_t taken = 0;
     try {
-        jwwgaibu::TOrderedPipeline<TFill> write(threads, window,
-                                                [&fill](TFill& f) { fill(*f.chunk, f.scratch, f.first); });
+        jwwgaibu::TOrderedPipeline<TFill> write(threads, window, [&](TFill& f) {
+            fill(placed[f.chunk], f.chunk + 1 == placed.size(), f.scratch, f.first);
+        });
         write.Run(
             [&](TFill& f) {
                 if (taken == placed.size())
                     return false;
-                f.chunk = &placed[taken++];
+                f.chunk = taken++;
                 return true;
             },
             [](TFill&) { return true; });
