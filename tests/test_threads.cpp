@@ -264,6 +264,44 @@ TEST_F(threads_reemit, s_entall_on_threads_writes_the_lines_of_one_thread)
     }
 }
 
+TEST_F(threads_reemit, s_entall_on_threads_follows_the_commands_already_sent_as_one_thread_does)
+{
+    // The walk's lines go after the count: lines beyond a lowered count are
+    // dropped, a raised one is followed by empty lines.
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "lc" + std::to_string(i % 3 + 1) + "\r\nlt" + std::to_string(i % 2 + 1) + "\r\n" +
+                std::to_string(i) + " 0 1 1\r\nci " + std::to_string(i) + " 0 5\r\n";
+    WriteBytes(dir.Exchange(), text);
+    for (const int32_t count : {0, 2, 5, 9}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> want;
+        size_t wantLength = 0;
+        for (const int32_t threads : {1, 4}) {
+            TJGdata d;
+            d.SetThreadCount(1);
+            ASSERT_TRUE(d.OpenTempFile(dir.Exchange()));
+            d.SetThreadCount(threads);
+            Peer::SplitSmall(d);
+            Peer::Split(d).reemitChunk = 7;
+            d.S_Init();
+            for (const char16_t* line : {u"cmd 1", u"cmd 2", u"cmd 3", u"cmd \u00e9\u4e00"})
+                d.SendMem(line);
+            d.t_MemN = count;
+            d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+            if (threads == 1) {
+                want = Commands(d);
+                wantLength = d.t_Mem.size();
+                ASSERT_GT(want.size(), 80u);
+            } else {
+                EXPECT_EQ(Commands(d), want);
+                EXPECT_EQ(d.t_Mem.size(), wantLength);
+            }
+        }
+    }
+}
+
 TEST_F(threads_reemit, the_escape_key_stops_the_walk_on_threads_where_it_stops_one_thread)
 {
     TempDir dir;

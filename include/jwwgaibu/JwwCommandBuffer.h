@@ -109,6 +109,15 @@ private:
     // Opens and closes lines slot, slot + 1 ... at once, as many as ends
     // holds: their bytes are text, line k ending at ends[k] - base in it.
     void AppendLines(size_t slot, std::string_view text, std::span<const uint32_t> ends, uint32_t base);
+    // Opens and closes lines slot .. slot + lines - 1 at once over bytes bytes
+    // left as they are, for FillLines to write later (a re-emission on
+    // threads); they end where the last of them ends.
+    void AppendHole(size_t slot, size_t bytes, size_t lines);
+    // Writes lines slot, slot + 1 ... of a hole in place from byte at on:
+    // their bytes are text, line k ending at lineEnds[k] - base in it. Touches
+    // nothing else, so that threads may fill distinct holes at once.
+    void FillLines(size_t slot, size_t at, std::string_view text, std::span<const uint32_t> lineEnds,
+                   uint32_t base);
     // Replaces line i by s, as t_Mem[i] = s does.
     void Assign(size_t i, std::u16string_view s);
     // Replaces line i by the stored form bytes.

@@ -804,14 +804,16 @@ private:
     struct TReemitter;
     // Re-emits entry e of the order list by its kind; unknown codes write nothing.
     void S_EntKind(const TJwwEntNo& e, const TOverrides& o);
-    // S_EntAll's walk on threads: workers format the shapes' lines ahead,
-    // this thread writes the attribute lines in order and copies the
-    // shapes' lines after them. False when the Escape key stopped it.
+    // S_EntAll's walk on threads: workers measure the shapes' lines ahead,
+    // this thread writes the attribute lines in order and leaves room for
+    // the shapes' lines after them, which workers then write in place.
+    // False when the Escape key stopped it.
     bool S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads);
-    // While S_EntAllOnThreads runs: the lines formatted ahead for the entity
-    // being re-emitted, which its re-emitter copies in place of its shape.
+    // While S_EntAllOnThreads runs: the sizes of the lines measured ahead for
+    // the entity being re-emitted, for which its re-emitter leaves room in
+    // place of its shape.
     struct TPreformed;
-    const TPreformed* Preformed = nullptr;
+    TPreformed* Preformed = nullptr;
 
     // Per-kind re-emitters of a record (S_EntLineP: of line i of the list).
     void S_EntLine(const TJwwEntLine& rec, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);

@@ -143,6 +143,36 @@ void TJwwCommandBuffer::AppendLines(size_t slot, std::string_view text, std::spa
     used_ = start + text.size();
 }
 
+void TJwwCommandBuffer::AppendHole(size_t slot, size_t bytes, size_t lines)
+{
+    if (lines == 0)
+        return;
+    const size_t kept = std::min(slot, ends_.size());
+    const size_t start = kept == 0 ? 0 : ends_[kept - 1];
+    // As AppendLines would fail, before anything changes.
+    if (slot + lines > kMaxLines || bytes > kMaxBytes - start)
+        throw std::bad_alloc();
+    ReserveEnds(slot + lines);
+    if (capacity_ - start < bytes)
+        Grow(start + bytes, start);
+    ends_.resize(kept);
+    ends_.resize(slot, static_cast<uint32_t>(start));
+    ends_.resize(slot + lines, static_cast<uint32_t>(start + bytes));
+    for (size_t k = 0; k < lines; ++k)
+        length_ = jwwgaibu::GrownLength(slot + k + 1, length_);
+    used_ = start + bytes;
+}
+
+void TJwwCommandBuffer::FillLines(size_t slot, size_t at, std::string_view text, std::span<const uint32_t> lineEnds,
+                                  uint32_t base)
+{
+    if (!text.empty())
+        std::memcpy(text_.get() + at, text.data(), text.size());
+    uint32_t* ends = ends_.data() + slot;
+    for (size_t k = 0; k < lineEnds.size(); ++k)
+        ends[k] = static_cast<uint32_t>(at + lineEnds[k] - base);
+}
+
 void TJwwCommandBuffer::Assign(size_t i, std::u16string_view s)
 {
     if (i < length_)

@@ -195,15 +195,22 @@ struct TShapeSender {
 
 } // namespace
 
-// ---- The lines formatted ahead ------------------------------------------------
+// ---- The lines measured ahead -------------------------------------------------
 
 // The shape lines of a chunk of the order list, formatted by a worker into
 // a scratch object of its own: entity k of the chunk wrote lines first[k]
-// to first[k + 1] - 1 of lines.
+// to first[k + 1] - 1 of lines. While S_EntAllOnThreads walks, the command
+// buffer holds the attribute lines alone; the walk notes how many of them
+// entity k wrote before its shape (attr[k]) and adds up the shapes' lines
+// and bytes that are to follow them.
 struct TJGdata::TPreformed {
     const TJwwCommandBuffer* lines = nullptr;
     const std::vector<uint32_t>* first = nullptr;
+    uint16_t* attr = nullptr;
     size_t entity = 0;
+    size_t entityStart = 0; // the attribute line the entity's first went to
+    size_t shapeLines = 0;
+    size_t shapeBytes = 0;
 };
 
 // ---- The dispatch by kind ----------------------------------------------------
@@ -214,8 +221,9 @@ struct TJGdata::TReemitter {
     TJGdata& d;
     const TOverrides& o;
 
-    // The lines of an entity's shape: sent, or copied from what a
-    // worker formatted ahead when S_EntAllOnThreads runs.
+    // The lines of an entity's shape: sent, or, when S_EntAllOnThreads
+    // walks, counted: a worker measured them ahead and writes them in place
+    // once the walk is done.
     template <typename Tag, typename Rec>
     static void Shape(TJGdata& d, Tag tag, const Rec& rec)
     {
@@ -223,19 +231,17 @@ struct TJGdata::TReemitter {
             TShapeSender{d}(tag, rec);
             return;
         }
-        const TPreformed& pre = *d.Preformed;
-        const std::string_view text = pre.lines->Text();
+        TPreformed& pre = *d.Preformed;
         const std::span<const uint32_t> ends = pre.lines->Ends();
         const size_t from = (*pre.first)[pre.entity];
         const size_t to = (*pre.first)[pre.entity + 1];
+        // An entity writes a handful of attribute lines at most.
+        pre.attr[pre.entity] = static_cast<uint16_t>(jwwgaibu::ValidCount(d.t_Mem, d.t_MemN) - pre.entityStart);
         if (from == to)
             return;
-        // The entity's lines at once, as one line writer after another
-        // would write them.
         const uint32_t start = from == 0 ? 0 : ends[from - 1];
-        const size_t slot = jwwgaibu::ValidCount(d.t_Mem, d.t_MemN);
-        d.t_Mem.AppendLines(slot, text.substr(start, ends[to - 1] - start), ends.subspan(from, to - from), start);
-        d.t_MemN = static_cast<int32_t>(slot + (to - from));
+        pre.shapeLines += to - from;
+        pre.shapeBytes += ends[to - 1] - start;
     }
 
     void operator()(TJwwKindTag<kJwwLine>, const TJwwEntLine& r) { d.S_EntLine(r, o.a1, o.a2, o.a3, o.a4, o.a5); }
@@ -269,64 +275,209 @@ void TJGdata::S_EntKind(const TJwwEntNo& e, const TOverrides& o)
 }
 
 
+namespace {
+
+// The shape lines of entries from .. to - 1 of the order list, formatted
+// into scratch: entity k of them wrote lines first[k] to first[k + 1] - 1.
+void FormatShapes(const TJGdata& source, int32_t from, int32_t to, TJGdata& scratch, std::vector<uint32_t>& first)
+{
+    scratch.t_Mem.resize(0);
+    scratch.t_MemN = 0;
+    first.clear();
+    first.reserve(static_cast<size_t>(to - from) + 1);
+    for (int32_t p = from; p < to; ++p) {
+        first.push_back(static_cast<uint32_t>(scratch.t_MemN));
+        JwwVisitEntity(source, source.EntNo[static_cast<size_t>(p)], TShapeSender{scratch});
+    }
+    first.push_back(static_cast<uint32_t>(scratch.t_MemN));
+}
+
+} // namespace
+
 bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
 {
-    // A chunk of the order list and the shape lines a worker formatted for
-    // it; the scratch object holds nothing but those lines.
+    // A chunk of the order list and its shape lines, formatted by a worker
+    // into a scratch object that holds nothing but them.
     struct TSlot {
         int32_t from = 0, to = 0;
         TJGdata scratch;
         std::vector<uint32_t> first;
-        TPreformed pre;
+    };
+    // A chunk as the walk left it: the entities of it walked, its first
+    // attribute line, and where its lines go from the walk's first line and
+    // byte on.
+    struct TPlaced {
+        int32_t from = 0, to = 0;
+        size_t attrLine = 0;
+        size_t line = 0, at = 0;
     };
     const TJGdata& source = *this;
     const int32_t chunk = std::max(Split.reemitChunk, 1);
     // Room for every thread's chunk and one more being taken.
     const auto window = static_cast<size_t>(threads) + 2;
-    // The workers only read the entity lists, which this thread leaves
-    // alone while they run; each writes into its slot's scratch object.
-    jwwgaibu::TOrderedPipeline<TSlot> pipeline(threads, window, [&source](TSlot& s) {
-        s.scratch.t_Mem.resize(0);
-        s.scratch.t_MemN = 0;
-        s.first.clear();
-        s.first.reserve(static_cast<size_t>(s.to - s.from) + 1);
-        for (int32_t p = s.from; p < s.to; ++p) {
-            s.first.push_back(static_cast<uint32_t>(s.scratch.t_MemN));
-            JwwVisitEntity(source, source.EntNo[static_cast<size_t>(p)], TShapeSender{s.scratch});
+    std::vector<uint16_t> attr(static_cast<size_t>(n));
+    std::vector<TPlaced> placed;
+    placed.reserve(static_cast<size_t>(n / chunk) + 1);
+
+    // The walk writes the attribute lines alone, into a buffer of their own,
+    // so that this thread touches little of the commands' memory: the
+    // workers write every line in place afterwards, attribute lines and
+    // shapes in order.
+    const size_t base = jwwgaibu::ValidCount(t_Mem, t_MemN);
+    const int32_t baseCount = t_MemN;
+    TJwwCommandBuffer commands = std::move(t_Mem);
+    t_Mem.Release();
+    t_MemN = 0;
+    TJwwCommandBuffer attrLines;
+    TPreformed pre;
+    // The commands back in place, room for the walk's lines after the first
+    // base, every byte of it still to be written. Throws when there is no
+    // room, with the commands back as they were before the walk.
+    auto restore = [&]() {
+        attrLines = std::move(t_Mem);
+        t_Mem = std::move(commands);
+        t_MemN = baseCount;
+        const size_t lines = attrLines.Ends().size() + pre.shapeLines;
+        t_Mem.AppendHole(base, attrLines.Text().size() + pre.shapeBytes, lines);
+        t_MemN = static_cast<int32_t>(base + lines);
+    };
+    // Writes the lines of a placed chunk: each entity's attribute lines, then
+    // its shape's. Threads fill distinct chunks; the last chunk takes the
+    // attribute lines after its last entity too (a walk that failed there).
+    size_t start = 0;
+    auto fill = [&](const TPlaced& c, bool last, TJGdata& scratch, std::vector<uint32_t>& first) {
+        FormatShapes(source, c.from, c.to, scratch, first);
+        const std::string_view text = scratch.t_Mem.Text();
+        const std::span<const uint32_t> ends = scratch.t_Mem.Ends();
+        const std::string_view attrText = attrLines.Text();
+        const std::span<const uint32_t> attrEnds = attrLines.Ends();
+        size_t line = base + c.line;
+        size_t at = start + c.at;
+        size_t a = c.attrLine;
+        const auto put = [&](std::string_view from, std::span<const uint32_t> fromEnds, size_t i, size_t k) {
+            if (k == 0)
+                return;
+            const uint32_t s0 = i == 0 ? 0 : fromEnds[i - 1];
+            const size_t bytes = fromEnds[i + k - 1] - s0;
+            t_Mem.FillLines(line, at, from.substr(s0, bytes), fromEnds.subspan(i, k), s0);
+            line += k;
+            at += bytes;
+        };
+        for (int32_t p = c.from; p < c.to; ++p) {
+            const size_t k = static_cast<size_t>(p - c.from);
+            const size_t skip = attr[static_cast<size_t>(p)];
+            put(attrText, attrEnds, a, skip);
+            a += skip;
+            put(text, ends, first[k], first[k + 1] - first[k]);
         }
-        s.first.push_back(static_cast<uint32_t>(s.scratch.t_MemN));
-    });
+        if (last)
+            put(attrText, attrEnds, a, attrEnds.size() - a);
+    };
+    auto fillHere = [&]() {
+        TJGdata scratch;
+        std::vector<uint32_t> first;
+        for (size_t k = 0; k < placed.size(); ++k)
+            fill(placed[k], k + 1 == placed.size(), scratch, first);
+    };
+
     int32_t next = 0;
     bool stopped = false;
-    struct TDone {
-        const TPreformed*& p;
-        ~TDone() { p = nullptr; }
-    } done{Preformed};
-    pipeline.Run(
-        [&](TSlot& s) {
-            if (next >= n)
-                return false;
-            s.from = next;
-            s.to = next + std::min(chunk, n - next);
-            next = s.to;
-            return true;
-        },
-        [&](TSlot& s) {
-            TPreformed& pre = s.pre;
-            pre = {&s.scratch.t_Mem, &s.first, 0};
-            Preformed = &pre;
-            for (int32_t p = s.from; p < s.to; ++p) {
-                if (EscPoll(p)) {
-                    stopped = true;
-                    break;
-                }
-                pre.entity = static_cast<size_t>(p - s.from);
-                S_EntKind(EntNo[static_cast<size_t>(p)], o);
-            }
-            Preformed = nullptr;
-            return !stopped;
+    try {
+        // The workers only read the entity lists, which this thread leaves
+        // alone while they run; each writes into its slot's scratch object.
+        jwwgaibu::TOrderedPipeline<TSlot> measure(threads, window, [&source](TSlot& s) {
+            FormatShapes(source, s.from, s.to, s.scratch, s.first);
         });
-    return !stopped;
+        struct TDone {
+            TPreformed*& p;
+            ~TDone() { p = nullptr; }
+        } done{Preformed};
+        measure.Run(
+            [&](TSlot& s) {
+                if (next >= n)
+                    return false;
+                s.from = next;
+                s.to = next + std::min(chunk, n - next);
+                next = s.to;
+                return true;
+            },
+            [&](TSlot& s) {
+                const size_t attrLine = jwwgaibu::ValidCount(t_Mem, t_MemN);
+                const size_t attrBytes = t_Mem.Text().size();
+                placed.push_back({s.from, s.from, attrLine, attrLine + pre.shapeLines, attrBytes + pre.shapeBytes});
+                pre.lines = &s.scratch.t_Mem;
+                pre.first = &s.first;
+                pre.attr = attr.data() + s.from;
+                Preformed = &pre;
+                for (int32_t p = s.from; p < s.to; ++p) {
+                    if (EscPoll(p)) {
+                        stopped = true;
+                        break;
+                    }
+                    pre.entity = static_cast<size_t>(p - s.from);
+                    pre.entityStart = jwwgaibu::ValidCount(t_Mem, t_MemN);
+                    S_EntKind(EntNo[static_cast<size_t>(p)], o);
+                    placed.back().to = p + 1;
+                }
+                Preformed = nullptr;
+                return !stopped;
+            });
+    } catch (...) {
+        // The lines walked so far are whole, as one thread leaves them; if
+        // there is no room for them, the commands are as before the walk.
+        try {
+            restore();
+        } catch (...) {
+            t_MemN = baseCount;
+            throw;
+        }
+        start = base == 0 ? 0 : t_Mem.Ends()[base - 1];
+        try {
+            fillHere();
+        } catch (...) {
+            StopJwwGaibu();
+        }
+        throw;
+    }
+    if (stopped) {
+        t_Mem = std::move(commands);
+        return false;
+    }
+    // The same, when the buffer cannot take the walk's lines.
+    try {
+        restore();
+    } catch (...) {
+        t_MemN = baseCount;
+        throw;
+    }
+    start = base == 0 ? 0 : t_Mem.Ends()[base - 1];
+
+    // The buffer no longer moves: workers write the lines in place.
+    struct TFill {
+        size_t chunk = 0;
+        TJGdata scratch;
+        std::vector<uint32_t> first;
+    };
+    size_t taken = 0;
+    try {
+        jwwgaibu::TOrderedPipeline<TFill> write(threads, window, [&](TFill& f) {
+            fill(placed[f.chunk], f.chunk + 1 == placed.size(), f.scratch, f.first);
+        });
+        write.Run(
+            [&](TFill& f) {
+                if (taken == placed.size())
+                    return false;
+                f.chunk = taken++;
+                return true;
+            },
+            [](TFill&) { return true; });
+    } catch (...) {
+        // Out of memory for a chunk's scratch on this thread too: lines
+        // with holes are no commands, so none are left.
+        StopJwwGaibu();
+        throw;
+    }
+    return true;
 }
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,

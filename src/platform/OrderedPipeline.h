@@ -68,6 +68,8 @@ public:
         ready_.notify_all();
         for (std::thread& t : workers_)
             t.join();
+        if (!workers_.empty())
+            platform::ReturnFreedMemory();
     }
 
     TOrderedPipeline(const TOrderedPipeline&) = delete;

@@ -76,6 +76,11 @@ bool EscapeKeyDown();
 // tells it), at least 1.
 unsigned UsableProcessors();
 
+// Hands the memory that finished worker threads freed, and that their
+// allocator keeps for them, back to the system (where the C library keeps
+// it per thread), so that it does not add to the process's peak.
+void ReturnFreedMemory();
+
 // The ANSI code page: the active one on Windows, converted by the system
 // with its default flags; 932 elsewhere, converted by the table of our own
 // that gives what Windows gives. Decodes and encodes one character of the

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fcntl.h>
 #ifdef __linux__
 #include <sched.h>
@@ -527,6 +530,15 @@ bool RemoveFile(const std::u16string& path)
 bool EscapeKeyDown()
 {
     return false;
+}
+
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    // glibc gives each thread an arena of its own and keeps what is freed
+    // there; 0 keeps no slack at the top of the heaps.
+    ::malloc_trim(0);
+#endif
 }
 
 unsigned UsableProcessors()

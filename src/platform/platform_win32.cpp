@@ -501,6 +501,11 @@ bool EscapeKeyDown()
     return (static_cast<unsigned short>(::GetAsyncKeyState(VK_ESCAPE)) & 0x8000u) != 0;
 }
 
+void ReturnFreedMemory()
+{
+    // The process heap is shared by every thread: nothing is kept aside.
+}
+
 unsigned UsableProcessors()
 {
     // The processors of the process's affinity mask (one processor group).
