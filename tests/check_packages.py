@@ -63,6 +63,7 @@ LIBRARY_FILES = [
     'include/jwwgaibu/JwwGaibu.h',
     'include/jwwgaibu/JwwGeometry.h',
     'include/jwwgaibu/JwwHostFile.h',
+    'include/jwwgaibu/JwwMessages.h',
     'include/jwwgaibu/JwwTool.h',
     'include/jwwgaibu/MyFunc.h',
     'include/jwwgaibu/jwwgaibu_c.h',
