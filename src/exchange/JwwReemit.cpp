@@ -331,8 +331,9 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
     TJwwCommandBuffer attrLines;
     TPreformed pre;
     // The commands back in place, room for the walk's lines after the first
-    // base, every byte of it still to be written. Throws when there is no
-    // room, with the commands back as they were before the walk.
+    // base, every byte of it still to be written from start on. Throws when
+    // there is no room, with the commands back as they were before the walk.
+    size_t start = 0;
     auto restore = [&]() {
         attrLines = std::move(t_Mem);
         t_Mem = std::move(commands);
@@ -340,11 +341,11 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
         const size_t lines = attrLines.Ends().size() + pre.shapeLines;
         t_Mem.AppendHole(base, attrLines.Text().size() + pre.shapeBytes, lines);
         t_MemN = static_cast<int32_t>(base + lines);
+        start = base == 0 ? 0 : t_Mem.Ends()[base - 1];
     };
     // Writes the lines of a placed chunk: each entity's attribute lines, then
     // its shape's. Threads fill distinct chunks; the last chunk takes the
     // attribute lines after its last entity too (a walk that failed there).
-    size_t start = 0;
     auto fill = [&](const TPlaced& c, bool last, TJGdata& scratch, std::vector<uint32_t>& first) {
         FormatShapes(source, c.from, c.to, scratch, first);
         const std::string_view text = scratch.t_Mem.Text();
@@ -425,13 +426,7 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
     } catch (...) {
         // The lines walked so far are whole, as one thread leaves them; if
         // there is no room for them, the commands are as before the walk.
-        try {
-            restore();
-        } catch (...) {
-            t_MemN = baseCount;
-            throw;
-        }
-        start = base == 0 ? 0 : t_Mem.Ends()[base - 1];
+        restore();
         try {
             fillHere();
         } catch (...) {
@@ -444,13 +439,7 @@ bool TJGdata::S_EntAllOnThreads(const TOverrides& o, int32_t n, int32_t threads)
         return false;
     }
     // The same, when the buffer cannot take the walk's lines.
-    try {
-        restore();
-    } catch (...) {
-        t_MemN = baseCount;
-        throw;
-    }
-    start = base == 0 ? 0 : t_Mem.Ends()[base - 1];
+    restore();
 
     // The buffer no longer moves: workers write the lines in place.
     struct TFill {

@@ -218,14 +218,16 @@ bool TCommandChecker::OneValue()
     return t_.Count() == 1;
 }
 
-bool TCommandChecker::Numbers(int32_t first, int32_t count, const std::string& what)
+bool TCommandChecker::Numbers(int32_t first, int32_t count, const TJwwMessage& what,
+                              std::initializer_list<std::string_view> whatArgs)
 {
     if (t_.Count() != count) {
         if (t_.Count() == count + 1 && t_.View(count).empty())
             Fault(m::kBlankAfterNumbers, {Key()});
         else
             Fault(m::kNumberCount,
-                  {Key(), what, std::to_string(count - first), std::to_string(std::max(t_.Count() - first, 0))});
+                  {Key(), Text(what, whatArgs), std::to_string(count - first),
+                   std::to_string(std::max(t_.Count() - first, 0))});
         return false;
     }
     return Reals(first, count);
@@ -431,16 +433,16 @@ void TCommandChecker::Zusun(std::u16string_view, std::u16string_view key)
 
 void TCommandChecker::Area(std::u16string_view, std::u16string_view)
 {
-    if (Numbers(1, 5, Text(m::kTheArea)))
+    if (Numbers(1, 5, m::kTheArea))
         Count(TJwwCommandKind::Frame);
 }
 
 void TCommandChecker::CircleOrArc(std::u16string_view, std::u16string_view)
 {
     if (t_.Count() == kArc.Tokens()) {
-        if (Numbers(1, kArc.Tokens(), Text(m::kAnArc)))
+        if (Numbers(1, kArc.Tokens(), m::kAnArc))
             Count(TJwwCommandKind::Arc);
-    } else if (Numbers(1, kCircle.Tokens(), Text(m::kACircle, {std::to_string(kArc.Numbers())}))) {
+    } else if (Numbers(1, kCircle.Tokens(), m::kACircle, {std::to_string(kArc.Numbers())})) {
         Count(TJwwCommandKind::Circle);
     }
 }
@@ -458,7 +460,7 @@ void TCommandChecker::PointOrMark(std::u16string_view, std::u16string_view key)
             Fault(m::kMarkCodeRange, {Name(key), std::to_string(*cod)});
         else
             Count(TJwwCommandKind::Mark);
-    } else if (Numbers(1, kPoint.Tokens(), Text(m::kAPoint, {std::to_string(kMark.Numbers())}))) {
+    } else if (Numbers(1, kPoint.Tokens(), m::kAPoint, {std::to_string(kMark.Numbers())})) {
         Count(TJwwCommandKind::Point);
     }
 }
@@ -467,10 +469,10 @@ void TCommandChecker::Solid(std::u16string_view, std::u16string_view)
 {
     const int32_t n = t_.Count();
     if (n == kSolid3.Tokens() || n == kSolid4.Tokens()
-            ? Numbers(1, n, Text(m::kASolid))
-            : Numbers(1, kSolid2.Tokens(),
-                      Text(m::kASolidCorners, {std::to_string(kSolid2.Numbers()), std::to_string(kSolid3.Numbers()),
-                                               std::to_string(kSolid4.Numbers())})))
+            ? Numbers(1, n, m::kASolid)
+            : Numbers(1, kSolid2.Tokens(), m::kASolidCorners,
+                      {std::to_string(kSolid2.Numbers()), std::to_string(kSolid3.Numbers()),
+                       std::to_string(kSolid4.Numbers())}))
         Count(TJwwCommandKind::Solid);
 }
 
@@ -498,7 +500,7 @@ void TCommandChecker::RoundSolid(std::u16string_view, std::u16string_view key)
 void TCommandChecker::Ring(std::u16string_view, std::u16string_view key)
 {
     const int32_t tokens = key == kSolidG.keys ? kSolidG.Tokens() : kSolidO.Tokens();
-    if (Numbers(1, tokens, Text(m::kARing)))
+    if (Numbers(1, tokens, m::kARing))
         Count(TJwwCommandKind::RoundSolid);
 }
 

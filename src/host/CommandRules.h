@@ -84,8 +84,10 @@ private:
     // One token only, else a fault.
     bool OneValue();
 
-    // The tokens from first on are reals; count tokens in all, else a fault.
-    bool Numbers(int32_t first, int32_t count, const std::string& what);
+    // The tokens from first on are reals; count tokens in all, else a fault
+    // naming the shape as what (with its arguments) says, worded only then.
+    bool Numbers(int32_t first, int32_t count, const TJwwMessage& what,
+                 std::initializer_list<std::string_view> whatArgs = {});
     // The tokens first .. last - 1 are reals, else a fault.
     bool Reals(int32_t first, int32_t last);
     bool IsSegment() const;

@@ -25,15 +25,7 @@ void ForEachLine(std::u16string_view text, const std::function<void(std::u16stri
             p += 16;
         }
 #endif
-        // Four code units at a time while none of them is below U+000E:
-        // (x - 0x000E per unit) & ~x sets a unit's top bit just for those.
-        while (end - p >= 4) {
-            uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if (((word - 0x000E000E000E000Eu) & ~word & 0x8000800080008000u) != 0)
-                break;
-            p += 4;
-        }
+        p = SkipPlainUnits(p, end);
         if (p == end)
             break;
         const char16_t c = *p;

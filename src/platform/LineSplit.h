@@ -27,6 +27,21 @@ void ForEachLine(std::u16string_view text, const std::function<void(std::u16stri
 // follow), or 0 when body holds none. unit is 1, or 2 for UTF-16.
 size_t LastLineEnd(std::string_view body, size_t unit, bool bigEndian);
 
+// The first of the code units from p on that may be below U+000E (a line
+// end among them), or where fewer than four are left: four units at a time,
+// (x - 0x000E per unit) & ~x setting a unit's top bit just for those.
+inline const char16_t* SkipPlainUnits(const char16_t* p, const char16_t* end)
+{
+    while (end - p >= 4) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (((word - 0x000E000E000E000Eu) & ~word & 0x8000800080008000u) != 0)
+            break;
+        p += 4;
+    }
+    return p;
+}
+
 // The most characters of the head that ForEachFileLineIf shows.
 inline constexpr size_t kLineHeadUnits = 32;
 
@@ -91,13 +106,7 @@ public:
     const char16_t* Next(const char16_t* p) const
     {
         for (;;) {
-            while (end_ - p >= 4) {
-                uint64_t word;
-                std::memcpy(&word, p, sizeof word);
-                if (((word - 0x000E000E000E000Eu) & ~word & 0x8000800080008000u) != 0)
-                    break;
-                p += 4;
-            }
+            p = SkipPlainUnits(p, end_);
             const char16_t* const stop = std::min(end_, p + 4);
             while (p != stop && *p != u'\r' && *p != u'\n')
                 ++p;
